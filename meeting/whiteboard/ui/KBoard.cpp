@@ -645,6 +645,18 @@ void KBoard::deleteWhenUnasked()
         deleteLater();
 }
 
+void KBoard::releaseController()
+{
+    takeSharedItems();
+    m_controller = nullptr;
+    if (m_asking == 0) {
+        delete this;
+        return;
+    }
+    hide();
+    deleteWhenUnasked();
+}
+
 void KBoard::showElementLimit()
 {
     askFromView([this] {

@@ -139,6 +139,9 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // view's event handling is open: another member may close the board while one is, and
     // the view's own code still runs on the view after the box returns.
     void deleteWhenUnasked();
+    // The controller goes: the board gives back the items the controller shares among its
+    // boards and forgets it, then goes now or, while such a box is open, once it returned.
+    void releaseController();
 
   public slots:
     // A word on the board's full-screen button, while that button shows.

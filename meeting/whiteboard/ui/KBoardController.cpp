@@ -124,9 +124,11 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
 KBoardController::~KBoardController()
 {
     m_broadcast.stop();
-    for (const BoardInfo& info : std::as_const(m_boards))
-        delete info.board;
+    // A board whose question box is open goes once the box returned, as when it is closed.
+    const QList<BoardInfo> boards = m_boards;
     m_boards.clear();
+    for (const BoardInfo& info : boards)
+        static_cast<KBoard*>(info.board)->releaseController();
     delete m_hotspot;
     delete m_turn1;
     delete m_turn2;

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace C = Conference;
 
@@ -277,54 +278,67 @@ TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
 }
 
 // The eraser's question on a large selection runs its own event loop, in which Bob closes
-// the board: the board and its view stay until the question returned, for the view's own
-// handling of the release still runs on them, and nothing is deleted on the closed board.
+// the board, or the board controller goes with all its boards: the board and its view stay
+// until the question returned, for the view's own handling of the release still runs on
+// them, and nothing is deleted on the closed board.
 TEST_F(BoardViewsTest, ABoardClosedWhileTheEraserAsksOutlivesTheQuestion)
 {
-    for (const int answer : {int(ZTMsgBox::Yes), int(ZTMsgBox::Cancel)}) {
-        SCOPED_TRACE(answer);
-        C::WhiteBoardDescribe d = viewedDocument(short(40 + answer % 7), 1);
-        d.type = C::WBBOARD_TYPE(0);
-        KBoard* shown = shownDocument(d);
-        ASSERT_NE(shown, nullptr);
-        QPointer<KBoard> board(shown);
-        KPaintBoardScene* page = board->pageScene(0);
-        for (short serial = 1; serial <= KPaintBoardScene::kDeleteConfirmation + 10; ++serial)
-            meeting.board.s_addElement(d.tid, 0, bobsRectangle(serial, 10 * serial), 2);
-        page->selectAllItems(true);
-        board->paintToolBar()->form.tb_erase->click();
-        QWidget* viewport = board->boardView()->viewport();
-        const QPoint on = board->boardView()->mapFromScene(QPointF(40, 70));
-        // Qt's own view code, which the sanitizers do not see into, still runs on the view
-        // once the question returned: the view must not go before the click is handled.
-        bool clicking = false, goneMidClick = false;
-        QObject::connect(board->boardView(), &QObject::destroyed, [&] { goneMidClick = clicking; });
+    for (const bool controllerGoes : {false, true}) {
+        for (const int answer : {int(ZTMsgBox::Yes), int(ZTMsgBox::Cancel)}) {
+            SCOPED_TRACE(std::string(controllerGoes ? "the controller goes" : "Bob closes") + ", answer " +
+                         std::to_string(answer));
+            if (!boards) {
+                boards = std::make_unique<KBoardController>();
+                boards->setBoardFolder(dir.path());
+            }
+            C::WhiteBoardDescribe d = viewedDocument(short(40 + answer % 7), 1);
+            d.type = C::WBBOARD_TYPE(0);
+            KBoard* shown = shownDocument(d);
+            ASSERT_NE(shown, nullptr);
+            QPointer<KBoard> board(shown);
+            KPaintBoardScene* page = board->pageScene(0);
+            for (short serial = 1; serial <= KPaintBoardScene::kDeleteConfirmation + 10; ++serial)
+                meeting.board.s_addElement(d.tid, 0, bobsRectangle(serial, 10 * serial), 2);
+            page->selectAllItems(true);
+            board->paintToolBar()->form.tb_erase->click();
+            QWidget* viewport = board->boardView()->viewport();
+            const QPoint on = board->boardView()->mapFromScene(QPointF(40, 70));
+            // Qt's own view code, which the sanitizers do not see into, still runs on the
+            // view once the question returned: the view must not go before the click is
+            // handled.
+            bool clicking = false, goneMidClick = false;
+            QObject::connect(board->boardView(), &QObject::destroyed, [&] { goneMidClick = clicking; });
 
-        bool asked = false;
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [&, timer] {
-            auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            asked = box->messageLabel()->text() == "delete items will not restore, continue?";
-            meeting.board.s_close(d.tid, 2);
+            bool asked = false;
+            auto* timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [&, timer] {
+                auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                asked = box->messageLabel()->text() == "delete items will not restore, continue?";
+                if (controllerGoes)
+                    boards.reset();
+                else
+                    meeting.board.s_close(d.tid, 2);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                box->button(answer)->click();
+            });
+            timer->start();
+            meeting.board.requests.clear();
+            clicking = true;
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+            clicking = false;
+            EXPECT_TRUE(asked);
+            EXPECT_FALSE(goneMidClick) << "the view went while its own code handled the click";
+            EXPECT_TRUE(meeting.board.sent("delElement").isEmpty());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            box->button(answer)->click();
-        });
-        timer->start();
-        meeting.board.requests.clear();
-        clicking = true;
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
-        clicking = false;
-        EXPECT_TRUE(asked);
-        EXPECT_FALSE(goneMidClick) << "the view went while its own code handled the click";
-        EXPECT_TRUE(meeting.board.sent("delElement").isEmpty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(board.isNull());
-        EXPECT_EQ(boards->board(d.tid), nullptr);
+            EXPECT_TRUE(board.isNull());
+            if (boards)
+                EXPECT_EQ(boards->board(d.tid), nullptr);
+        }
     }
 }
 
