@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -236,6 +237,26 @@ TEST_F(RouterLogin, ALateAnswerToALoginGivenUpLeavesTheSeatOfTheNextOne)
     EXPECT_TRUE(waitUntil([this] { return callback_->calls() == std::vector<std::string>{"entered 5 Bob"}; },
                           30000, 20));
     EXPECT_NE(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
+}
+
+// A member that leaves while a login's answer is on its way: its leaving goes out before the
+// newcomer has a seat to hear it, so the answer must not list it (the newcomer would keep it).
+TEST_F(RouterLogin, AMemberThatLeavesWhileALoginIsAnsweredIsNotInTheAnswer)
+{
+    script_->conferenceCallback(0, "entered", {"5", "Bob"});
+    script_->conferenceCallback(0, "entered", {"6", "Eve"});
+    Ice::ObjectPrx callback = openSession();
+    script_->configure({{"Login.DelayMs", "1500"}});
+    const Conference::ConferenceRoomPrx meeting = room(12345);
+    Ice::AsyncResultPtr pending = meeting->begin_login(request(callback), forward());
+    ASSERT_TRUE(waitUntil([this] { return script_->loginCount() == 1; }, 30000, 20));
+    script_->conferenceCallback(5, "remove", {"0", Conference::LEFT_REASON_KICK});
+    const Conference::LoginResponse rsp = meeting->end_login(pending);
+    std::set<std::string> names;
+    for (const Conference::Member& m : rsp.members)
+        names.insert(m.nickname);
+    EXPECT_EQ(names, (std::set<std::string>{"Eve", "Zoë"}));
+    EXPECT_EQ(script_->roomMembers().find("Bob"), std::string::npos) << script_->roomMembers();
 }
 
 TEST_F(RouterLogin, ScriptedRefusalsArriveAsTheirOwnClass)

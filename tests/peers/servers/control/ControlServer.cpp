@@ -19,6 +19,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace peers {
@@ -187,8 +188,21 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     script_->answer(
         "Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room, loginOrder] {
             Conference::LoginResponse answer = rsp;
-            for (const Conference::Member& m : room->seat(
-                     self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy), loginOrder)) {
+            bool taken = false;
+            const Conference::MemberSeq seated = room->seat(
+                self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy), loginOrder, &taken);
+            // The answer lists the room as it is when the client takes its seat: a member that
+            // left while the answer was made is not in it (its leaving went out before this
+            // client had a seat to hear it, and the client would keep it for good).
+            std::set<short> present{self.termID};
+            for (const Conference::Member& m : seated)
+                present.insert(m.termID);
+            answer.members.erase(std::remove_if(answer.members.begin(), answer.members.end(),
+                                                [&present](const Conference::Member& x) {
+                                                    return present.count(x.termID) == 0;
+                                                }),
+                                 answer.members.end());
+            for (const Conference::Member& m : seated) {
                 const bool listed =
                     std::any_of(answer.members.begin(), answer.members.end(),
                                 [&m](const Conference::Member& x) { return x.termID == m.termID; });
@@ -196,6 +210,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
                     answer.members.push_back(m);
             }
             cb->ice_response(answer);
+            // A later login of the member holds the seat: that one's answer tells the others.
+            if (!taken)
+                return;
             // Call-backs reach the newcomer, and the others hear of it, only once its answer
             // has left.
             room->answered(self.termID, announceToOthers);
@@ -250,7 +267,7 @@ std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op
                                         const Ice::Current&)
 {
     script_->record(requestLine("conferenceCallback", termID, op, static_cast<int>(args.size())));
-    if (termID != 0 && !room_->hasClient(termID))
+    if (termID != 0 && !room_->hasClient(termID) && !(op == "remove" && room_->contains(termID)))
         throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
     if (termID == 0 && op == "entered")
         room_->addScripted(scriptedMember(args, script_));

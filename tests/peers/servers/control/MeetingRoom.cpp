@@ -124,7 +124,7 @@ void MeetingRoom::postTo(const std::vector<C::ConferenceCallbackPrx>& targets,
 }
 
 C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback,
-                               int loginOrder)
+                               int loginOrder, bool* seated)
 {
     C::ConferenceCallbackPrx proxy =
         callback
@@ -147,6 +147,8 @@ C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallb
             // An earlier member under this id was another one.
             other.known.erase(member.termID);
         }
+        if (seated)
+            *seated = !late;
         if (!late) {
             seats_[member.termID] = seat;
             return others;
@@ -342,7 +344,7 @@ void MeetingRoom::dropIfGone(const Ice::Exception& ex, const C::ConferenceCallba
     if (gone == 0)
         return;
     std::cerr << timeOfDay() << " room: member " << gone << " dropped, its session is gone" << std::endl;
-    remove(gone, gone, C::LEFT_REASON_TIMEOUT);
+    removeSeat(gone, gone, C::LEFT_REASON_TIMEOUT, callback);
     if (recorder)
         recorder("room drop " + std::to_string(gone));
 }
@@ -545,12 +547,21 @@ void MeetingRoom::changeRights(const C::ChangedRightsSeq& changes)
 
 void MeetingRoom::remove(short op, short termID, const std::string& reason)
 {
+    removeSeat(op, termID, reason, nullptr);
+}
+
+void MeetingRoom::removeSeat(short op, short termID, const std::string& reason,
+                             const C::ConferenceCallbackPrx& only)
+{
     std::string category;
     std::vector<C::ConferenceCallbackPrx> targets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = seats_.find(termID);
         if (it == seats_.end())
+            return;
+        if (only &&
+            (!it->second.callback || it->second.callback->ice_getIdentity() != only->ice_getIdentity()))
             return;
         if (it->second.callback)
             category = it->second.callback->ice_getIdentity().category;

@@ -29,9 +29,10 @@ class MeetingRoom : public IceUtil::Shared {
     // in the same step, so that two clients logging in at once both see each other.
     // loginOrder, when not 0, counts the logins as they came: the seat of a later login
     // of the member stays (the answer to an earlier one came late, after its client gave
-    // it up).
+    // it up), and *seated (when given) is then false.
     Conference::MemberSeq seat(const Conference::Member& member,
-                               const Conference::ConferenceCallbackPrx& callback, int loginOrder = 0);
+                               const Conference::ConferenceCallbackPrx& callback, int loginOrder = 0,
+                               bool* seated = nullptr);
     // The client's login answer has left. With announcements on, it now hears of the
     // members seated since its answer was made. Then its session is checked: a client
     // that gave up its login before the answer came has no session at the router any
@@ -129,6 +130,10 @@ class MeetingRoom : public IceUtil::Shared {
     };
     static constexpr std::chrono::seconds kWatchAfterAnswer{35};
     static constexpr std::chrono::seconds kWatchPeriod{2};
+    // Takes the member's seat away; with `only`, only while that client still holds it
+    // (a later login of the member may have taken the seat since the client was found).
+    void removeSeat(short op, short termID, const std::string& reason,
+                    const Conference::ConferenceCallbackPrx& only);
     void sweep();
     void checkSession(short termID, const Conference::ConferenceCallbackPrx& callback);
     void post(std::function<void()> job);
