@@ -100,6 +100,7 @@
 #include <Ice/Ice.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,7 @@
 #include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -290,13 +292,26 @@ class ScenarioClient : public QObject {
     }
     QString markPath(const QString& label) const { return m_syncDir + "/" + label; }
 
+    // The condition is asked again after each batch of events this thread takes (the
+    // modules' call-backs and answers come as events) and at least every kRecheckMs for
+    // what changes without one (a mark of another client, a log line): hundreds of clients
+    // that asked every few milliseconds took the cores from the logins they waited for.
     bool wait(const std::function<bool()>& condition, int timeoutMs, QString& why, const QString& what)
     {
-        if (waitUntil(condition, timeoutMs, 5))
-            return true;
+        const QDeadlineTimer deadline(timeoutMs);
+        QTimer recheck;
+        recheck.start(kRecheckMs);
+        for (;;) {
+            if (condition())
+                return true;
+            if (deadline.hasExpired())
+                break;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         why = "timed out waiting for " + what;
         return false;
     }
+    static constexpr int kRecheckMs = 50;
 
     bool step(const QStringList& w, int timeoutMs, QString& why)
     {
@@ -476,18 +491,21 @@ class ScenarioClient : public QObject {
             }
             QStringList wanted = list.split(',', Qt::SkipEmptyParts);
             wanted.sort();
-            QStringList names;
-            const bool same = wait(
-                [&] {
-                    names.clear();
-                    for (MemberInfo* info : m->getMembers(false))
-                        names << QString::fromStdString(info->member.nickname);
-                    names.sort();
-                    return names == wanted;
-                },
-                timeoutMs, why, text);
-            if (!same)
+            auto tableNames = [m] {
+                QStringList names;
+                for (MemberInfo* info : m->getMembers(false))
+                    names << QString::fromStdString(info->member.nickname);
+                names.sort();
+                return names;
+            };
+            // Asked after every entry and leaving: the names only once the count is right.
+            const bool same =
+                wait([&] { return m->getMembers(false).size() == wanted.size() && tableNames() == wanted; },
+                     timeoutMs, why, text);
+            if (!same) {
+                const QStringList names = tableNames();
                 why += " (the table holds " + QString::number(names.size()) + ": " + names.join(',') + ")";
+            }
             return same;
         }
         if (what == "absent")
