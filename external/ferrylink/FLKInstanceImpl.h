@@ -1,6 +1,7 @@
 // Inner working of one transport instance. Threads: one event-loop thread owns every
 // socket and timer; API calls from other threads change state under `m_mu` and post
-// work to the loop. Call-backs are made without `m_mu` held, through slots whose own
+// work to the loop, except that a frame or a ping over UDP may leave from the caller's
+// thread (sendFrame, pingAccess). Call-backs are made without `m_mu` held, through slots whose own
 // lock lets a withdrawal wait for a call in progress.
 // The code is split by concern: FLKInstanceImpl.cpp (life cycle, settings, the timer),
 // FLKInstanceImplLink.cpp (connecting and the carrier), FLKInstanceImplReceive.cpp (packets
@@ -204,6 +205,9 @@ class FLKInstance::Impl {
     // Arms the timer for the earliest work now pending; never delays an earlier run.
     void refreshTick();
     void schedulePump();
+    // Over UDP, pumps the link and hands each batch to the kernel without `lock` (on m_mu),
+    // which is held again on return.
+    void pumpUdp(std::unique_lock<std::mutex>& lock);
     void runDeferred(Deferred& deferred);
     void connectLink(Deferred& deferred);
     void connectUdp();
@@ -352,6 +356,9 @@ class FLKInstance::Impl {
     std::array<bool, flk::wire::kMediaKindCount> m_toInternet{{true, true, true, true}};
     std::array<RelayFigures, flk::wire::kMediaKindCount> m_relayQueue{};
     unsigned m_videoRate = 0;
+    // When the last frame was queued: one that follows closer than kFramesCloseTogether
+    // joins the loop's next batch instead of leaving from its caller's thread.
+    flk::TimePoint m_lastFrameQueued;
     std::vector<std::pair<udp::endpoint, flk::wire::Bytes>> m_lanOut;
 
     // streams the server allocated

@@ -23,19 +23,7 @@ void FLKInstance::Impl::schedulePump()
     boost::asio::post(m_io, [this] {
         std::unique_lock<std::mutex> lock(m_mu);
         m_pumpScheduled = false;
-        // Over UDP, a batch's worth at a time, each sent without the lock, so that the
-        // sender queues its next frames while the kernel takes these; carrierSend posts
-        // no flush of its own for them.
-        while (m_link && m_udp) {
-            const bool flushPosted = m_udpFlushPosted;
-            m_udpFlushPosted = true;
-            const bool more = m_link->pump(Clock::now(), m_udpOut.room());
-            m_udpFlushPosted = flushPosted;
-            flushUdpUnlocked(lock);
-            lock.lock();
-            if (!more)
-                break;
-        }
+        pumpUdp(lock);
         if (m_link)
             m_link->pump(Clock::now());
         refreshTick();
@@ -47,6 +35,23 @@ void FLKInstance::Impl::schedulePump()
         }
         m_lanOut.clear();
     });
+}
+
+void FLKInstance::Impl::pumpUdp(std::unique_lock<std::mutex>& lock)
+{
+    // A batch's worth at a time, each sent without the lock, so that the sender queues its
+    // next frames while the kernel takes these; carrierSend posts no flush of its own for
+    // them.
+    while (m_link && m_udp) {
+        const bool flushPosted = m_udpFlushPosted;
+        m_udpFlushPosted = true;
+        const bool more = m_link->pump(Clock::now(), m_udpOut.room());
+        m_udpFlushPosted = flushPosted;
+        flushUdpUnlocked(lock);
+        lock.lock();
+        if (!more)
+            break;
+    }
 }
 
 void FLKInstance::Impl::queueLanFrame(Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
@@ -72,7 +77,7 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
 {
     if ((!data && size) || size > wire::kMaxFrameSize)
         return false;
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::unique_lock<std::mutex> lock(m_mu);
     if (!m_started)
         return false;
     size_t k = static_cast<size_t>(kind);
@@ -93,6 +98,12 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     uint8_t flags = static_cast<uint8_t>((key ? wire::FrameKey : 0) | (second ? wire::FrameSecond : 0));
     uint32_t frameSeq = ++m_frameSeq[k];
     TimePoint now = Clock::now();
+    // A frame that comes on its own leaves over UDP from the caller's thread: handed to the
+    // loop, every such frame would wake it. Frames that follow each other closely go to the
+    // loop, which sends them in batches while the caller queues the next ones.
+    const bool fromCaller = lanTargets.empty() && m_udp && m_link && !m_pumpScheduled &&
+                            now - m_lastFrameQueued >= kFramesCloseTogether;
+    m_lastFrameQueued = now;
     for (const udp::endpoint* to : lanTargets)
         queueLanFrame(kind, data, size, flags, frameSeq, *to);
     // A screen I-frame for everybody also serves the LAN terminals that asked for one.
@@ -100,6 +111,11 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
         m_lanIFrameRequesters.clear();
     if (toRelay && m_link)
         m_link->queueFrame(kind, m_selfTerm, frameSeq, flags, data, size, now);
+    if (fromCaller) {
+        pumpUdp(lock);
+        refreshTick();
+        return true;
+    }
     schedulePump();
     return true;
 }

@@ -47,6 +47,9 @@ inline constexpr int kProbeSpacingMs = 30;
 inline constexpr int kDetectWaitMs = 1000;
 inline constexpr int kRefreshMs = 30000;
 inline constexpr int kKeyRequestSpacingMs = 1000;
+// A frame queued this soon after the one before joins the loop's next batch; one that
+// comes later leaves from its caller's thread.
+inline constexpr std::chrono::microseconds kFramesCloseTogether{100};
 // The access server repeats its queue figures every few milliseconds while they matter;
 // figures not repeated for this long are out of date.
 inline constexpr int kRelayFiguresValidMs = 2000;

@@ -255,7 +255,7 @@ void Link::flushAcksDue(TimePoint now)
 {
     if (m_acksOwed == 0)
         return;
-    if (m_acksOwed >= kAckBatch || (m_ackDue && now >= *m_ackDue)) {
+    if (m_acksOwed >= kAckBatch || (m_ackDue && now + kAckEarly >= *m_ackDue)) {
         flushAcks();
         return;
     }

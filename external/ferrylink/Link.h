@@ -80,10 +80,15 @@ class Link {
     // Sends them when they are due: at once once kAckBatch packets are owed, else
     // kAckDelay after the first of them (timerDue then names that time, and onTimer
     // sends them), so that a steady flow of frames is acknowledged a few at a time
-    // rather than each with a datagram of its own that wakes the sender.
+    // rather than each with a datagram of its own that wakes the sender. A call less
+    // than kAckEarly before that time sends them then: a flow that keeps coming is
+    // acknowledged as it is read and never wakes its owner's timer for it.
     void flushAcksDue(TimePoint now);
+    // When the acknowledgements owed are due, if any are.
+    std::optional<TimePoint> ackDue() const { return m_ackDue; }
     static constexpr size_t kAckBatch = 16;
     static constexpr std::chrono::milliseconds kAckDelay{2};
+    static constexpr std::chrono::microseconds kAckEarly{500};
 
     // When the owner's timer must next call onTimer, or none: when owed acknowledgements
     // are due; a tick from now while packets

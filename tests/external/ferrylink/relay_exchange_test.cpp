@@ -95,6 +95,66 @@ TEST_F(RelayExchange, EveryKindArrivesInOrderAndQueuesDrain)
     }));
 }
 
+// A frame that comes on its own leaves from the sender's thread: the link's thread wakes
+// for the relay's acknowledgements, not also to take each frame over. A burst goes to the
+// link's thread in batches; frames sent either way arrive whole and in order.
+TEST_F(RelayExchange, FramesOnTheirOwnLeaveFromTheSendersThread)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    // A's loop thread, told apart from B's by starting first.
+    std::string loopOfA;
+    zttest::visitThreads([&](const std::string& id, const std::string& name, uint64_t) {
+        if (name == "flk-engine")
+            loopOfA = id;
+    });
+    ASSERT_FALSE(loopOfA.empty()) << "the event-loop thread is not found by its name";
+    auto wakeUpsOfA = [&] {
+        uint64_t n = 0;
+        zttest::visitThreads([&](const std::string& id, const std::string&, uint64_t count) {
+            if (id == loopOfA)
+                n = count;
+        });
+        return n;
+    };
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+
+    std::vector<std::vector<unsigned char>> sent;
+    auto send = [&](size_t size) {
+        sent.push_back(pattern(size, static_cast<unsigned>(sent.size()) + 1));
+        return a.SendVideo(sent.back().data(), static_cast<unsigned>(sent.back().size()), sent.size() == 1,
+                           false);
+    };
+    // Each frame waits for the one before to arrive, as a camera's come tens of
+    // milliseconds apart. Handed to the loop, each cost it a wake-up of its own besides the
+    // acknowledgement's; the loop's timer may fire about once a second when this thread is
+    // slow, so the budget grows with the time the stretch took.
+    constexpr size_t kAlone = 40;
+    const auto begun = std::chrono::steady_clock::now();
+    const uint64_t before = wakeUpsOfA();
+    for (size_t i = 0; i < kAlone; ++i) {
+        ASSERT_TRUE(send(900 + i));
+        ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == i + 1; })) << i;
+    }
+    const uint64_t wakeUps = wakeUpsOfA() - before;
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LE(wakeUps, kAlone + 4 + 2 * static_cast<uint64_t>(seconds))
+        << kAlone << " frames in " << seconds << " s";
+
+    // A burst, with frames on their own before the loop has sent all of it and after.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(send(1000 + i % 700));
+    ASSERT_TRUE(send(50));
+    ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }));
+    ASSERT_TRUE(send(60));
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == sent.size(); }))
+        << recB.count(recB.video) << " of " << sent.size();
+    std::lock_guard<std::mutex> l(recB.mu);
+    for (size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(recB.video[i].data, sent[i]) << i;
+}
+
 TEST_F(RelayExchange, AMemberWhoJoinsAgainIsHeardAtOnce)
 {
     ASSERT_TRUE(join(a, relay.port(), kMeet, 1));

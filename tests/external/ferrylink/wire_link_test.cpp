@@ -187,6 +187,72 @@ TEST_F(LinkPair, PumpInBatchesSendsUpToTheLimitMostUrgentFirst)
     EXPECT_EQ(expected, 11u);
 }
 
+// A steady flow is acknowledged a few packets at a time: at once when 16 are owed, else
+// 2 ms after the first owed packet, by the owner's timer or by a read turn that comes less
+// than half a millisecond before then.
+TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
+{
+    using std::chrono::microseconds;
+    struct Turn {
+        int atUs;    // after the first turn
+        int packets; // read in this turn; 0: the owner's timer fires instead
+    };
+    struct Case {
+        const char* name;
+        std::vector<Turn> turns;
+        int acks;      // acknowledgements sent by the end
+        int pendingUs; // when the ones still owed are due, -1: none owed
+    };
+    const std::vector<Case> cases = {
+        {"one packet waits", {{0, 1}}, 0, 2000},
+        {"a burst of 16 at once", {{0, 16}}, 1, -1},
+        {"16 over two turns", {{0, 15}, {100, 1}}, 1, -1},
+        {"a later packet does not put the time off", {{0, 1}, {1000, 1}}, 0, 2000},
+        {"a turn just before the time sends them", {{0, 1}, {1600, 1}}, 1, -1},
+        {"the timer sends them on time", {{0, 1}, {2000, 0}}, 1, -1},
+        {"then the next ones wait again", {{0, 1}, {1600, 1}, {1700, 1}}, 1, 3700},
+    };
+    for (const Case& c : cases) {
+        Link sender([this](const uint8_t* d, size_t n) { ab.inFlight.emplace_back(d, d + n); }, false);
+        Link receiver([this](const uint8_t* d, size_t n) { ba.inFlight.emplace_back(d, d + n); }, false);
+        ab.inFlight.clear();
+        ba.inFlight.clear();
+        uint32_t frameSeq = 0;
+        for (const Turn& t : c.turns) {
+            const TimePoint at = now + microseconds(t.atUs);
+            if (t.packets == 0) {
+                receiver.onTimer(at);
+                continue;
+            }
+            for (int i = 0; i < t.packets; ++i)
+                sender.queueFrame(Kind::Film, 2, ++frameSeq, 0, bytes(100, 1).data(), 100, at);
+            sender.pump(at);
+            std::vector<Fragment> ready;
+            for (const wire::Bytes& p : ab.inFlight) {
+                wire::DataHeader h;
+                const uint8_t* payload;
+                size_t n;
+                ASSERT_TRUE(wire::decode(p.data(), p.size(), h, payload, n)) << c.name;
+                receiver.onData(h, payload, n, ready);
+            }
+            ab.inFlight.clear();
+            EXPECT_EQ(ready.size(), static_cast<size_t>(t.packets)) << c.name;
+            receiver.flushAcksDue(at);
+        }
+        EXPECT_EQ(ba.inFlight.size(), static_cast<size_t>(c.acks)) << c.name;
+        if (c.pendingUs < 0)
+            EXPECT_FALSE(receiver.ackDue()) << c.name;
+        else
+            EXPECT_EQ(receiver.ackDue(), std::optional<TimePoint>(now + microseconds(c.pendingUs))) << c.name;
+        // The last acknowledgement covers everything received before it.
+        if (!ba.inFlight.empty() && c.pendingUs < 0) {
+            wire::Ack ack;
+            ASSERT_TRUE(wire::decode(ba.inFlight.back().data(), ba.inFlight.back().size(), ack)) << c.name;
+            EXPECT_EQ(ack.cumulative, frameSeq) << c.name;
+        }
+    }
+}
+
 TEST_F(LinkPair, AudioIsNeverRetransmittedAndLossIsCounted)
 {
     ab.dropEvery = 4;

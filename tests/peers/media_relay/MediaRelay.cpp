@@ -1,8 +1,8 @@
 #include "MediaRelay.h"
+#include "MediaRelayParts.h"
 
 #include <cstring>
 #include <iostream>
-#include <sstream>
 
 namespace relay {
 
@@ -23,54 +23,10 @@ constexpr size_t kForwardQueueLimit = 16u << 20;
 constexpr size_t kQueueReportFloor = 64u << 10;
 constexpr int kQueueReportSpacingMs = 20;
 
-bool parseKind(const std::string& text, Kind& kind)
-{
-    static const char* names[] = {"audio", "video", "screen", "film"};
-    for (int i = 0; i < wire::kMediaKindCount; ++i)
-        if (text == names[i]) {
-            kind = static_cast<Kind>(i);
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
-struct MediaRelay::TcpConn {
-    explicit TcpConn(boost::asio::io_context& io) : socket(io) {}
-    tcp::socket socket;
-    std::array<uint8_t, 16384> buf{};
-    std::vector<uint8_t> in;
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> writing;
-    bool busy = false;
-};
-
-struct MediaRelay::Member {
-    int id = 0;
-    Peer peer;
-    uint32_t meetId = 0;
-    int16_t term = 0;
-    uint32_t session = 0;
-    std::string nickName;
-    std::unique_ptr<flk::Link> link;
-    std::map<uint32_t, wire::StreamOpen> streams;
-    std::array<std::set<int>, wire::kMediaKindCount> dests;
-    // Per destination and kind, the frame whose fragments are being skipped.
-    std::map<std::pair<int, uint8_t>, uint32_t> skipping;
-    flk::TimePoint lastHeard;
-    int audioLoss = 0;
-    uint64_t keepalives = 0;
-    uint64_t pingsEchoed = 0;
-    // Per kind of this member's own media: frames given up for its receivers, and what
-    // it was last told of its queue.
-    std::array<uint32_t, wire::kMediaKindCount> dropped{};
-    std::array<wire::RelayQueue, wire::kMediaKindCount> reported{};
-    std::array<flk::TimePoint, wire::kMediaKindCount> reportedAt{};
-};
-
 MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
-    : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io)
+    : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io), m_ackTimer(io)
 {
     const auto loopback = boost::asio::ip::address_v4::loopback();
     const auto address = m_opt.address;
@@ -191,14 +147,45 @@ void MediaRelay::flushTouched()
         if (it != m_members.end())
             reportQueues(*it->second, now);
     }
+    // A steady flow is acknowledged a few packets at a time, as the clients do it.
     for (int id : m_touched) {
         auto it = m_members.find(id);
         if (it != m_members.end()) {
-            it->second->link->flushAcks();
-            it->second->link->pump(now);
+            flk::Link& link = *it->second->link;
+            link.flushAcksDue(now);
+            link.pump(now);
+            if (const auto due = link.ackDue())
+                armAckTimer(*due);
         }
     }
     m_touched.clear();
+}
+
+void MediaRelay::armAckTimer(flk::TimePoint due)
+{
+    if (m_ackTimerDue && *m_ackTimerDue <= due)
+        return;
+    m_ackTimerDue = due;
+    m_ackTimer.expires_at(due);
+    m_ackTimer.async_wait([this](boost::system::error_code ec) {
+        if (!ec)
+            sendDueAcks();
+    });
+}
+
+void MediaRelay::sendDueAcks()
+{
+    m_ackTimerDue.reset();
+    const auto now = Clock::now();
+    std::optional<flk::TimePoint> next;
+    for (auto& entry : m_members) {
+        flk::Link& link = *entry.second->link;
+        link.flushAcksDue(now);
+        if (const auto due = link.ackDue())
+            next = next ? std::min(*next, *due) : *due;
+    }
+    if (next)
+        armAckTimer(*next);
 }
 
 void MediaRelay::startAccept()
@@ -242,134 +229,6 @@ void MediaRelay::startTcpRead(const std::shared_ptr<TcpConn>& conn)
             flushTouched();
             startTcpRead(conn);
         });
-}
-
-void MediaRelay::startControlAccept()
-{
-    auto sock = std::make_shared<tcp::socket>(m_io);
-    m_control.async_accept(*sock, [this, sock](boost::system::error_code ec) {
-        if (ec == boost::asio::error::operation_aborted)
-            return;
-        if (!ec) {
-            auto buf = std::make_shared<boost::asio::streambuf>();
-            auto reader = std::make_shared<std::function<void()>>();
-            *reader = [this, sock, buf, reader] {
-                boost::asio::async_read_until(
-                    *sock, *buf, '\n', [this, sock, buf, reader](boost::system::error_code ec, size_t) {
-                        if (ec) {
-                            *reader = nullptr;
-                            return;
-                        }
-                        std::istream is(buf.get());
-                        std::string line;
-                        std::getline(is, line);
-                        if (!line.empty() && line.back() == '\r')
-                            line.pop_back();
-                        auto answer = std::make_shared<std::string>(command(line) + "\n");
-                        boost::asio::async_write(*sock, boost::asio::buffer(*answer),
-                                                 [answer, reader](boost::system::error_code ec, size_t) {
-                                                     if (!ec && *reader)
-                                                         (*reader)();
-                                                     else
-                                                         *reader = nullptr;
-                                                 });
-                    });
-            };
-            (*reader)();
-        }
-        startControlAccept();
-    });
-}
-
-std::string MediaRelay::command(const std::string& line)
-{
-    std::istringstream is(line);
-    std::string cmd;
-    is >> cmd;
-    if (cmd == "PING")
-        return "OK";
-    if (cmd == "DELAY") {
-        unsigned v;
-        if (!(is >> v))
-            return "ERR usage: DELAY <ms>";
-        m_opt.delayMs = v;
-        return "OK";
-    }
-    if (cmd == "LOSS") {
-        unsigned v;
-        if (!(is >> v) || v > 100)
-            return "ERR usage: LOSS <percent>";
-        m_opt.lossPercent = v;
-        m_lossAccumulator = 0;
-        return "OK";
-    }
-    if (cmd == "UDP") {
-        std::string v;
-        is >> v;
-        if (v == "OFF") {
-            boost::system::error_code ec;
-            if (m_udp)
-                m_udp->close(ec);
-            m_udp.reset();
-            m_udpOut.clear();
-            return "OK";
-        }
-        if (v == "ON") {
-            openUdp();
-            return m_udp ? "OK" : "ERR cannot bind";
-        }
-        return "ERR usage: UDP ON|OFF";
-    }
-    if (cmd == "ALLOC" || cmd == "FREE") {
-        uint32_t meet;
-        int src, dst;
-        std::string kindText;
-        Kind kind;
-        if (!(is >> meet >> src >> kindText >> dst) || !parseKind(kindText, kind))
-            return "ERR usage: " + cmd + " <meeting> <source> audio|video|screen|film <destination>";
-        auto key = std::make_tuple(meet, static_cast<int16_t>(src), static_cast<uint8_t>(kind),
-                                   static_cast<int16_t>(dst));
-        if (cmd == "ALLOC")
-            m_alloc.insert(key);
-        else
-            m_alloc.erase(key);
-        refreshAllocations();
-        return "OK";
-    }
-    if (cmd == "MEMBERS") {
-        uint32_t meet;
-        if (!(is >> meet))
-            return "ERR usage: MEMBERS <meeting>";
-        std::set<int> terms;
-        for (const auto& m : m_members)
-            if (m.second->meetId == meet)
-                terms.insert(m.second->term);
-        std::string out = "OK";
-        for (int t : terms)
-            out += " " + std::to_string(t);
-        return out;
-    }
-    if (cmd == "KEEPALIVES" || cmd == "PINGS") {
-        uint32_t meet;
-        int term;
-        if (!(is >> meet >> term))
-            return "ERR usage: " + cmd + " <meeting> <terminal>";
-        for (const auto& m : m_members)
-            if (m.second->meetId == meet && m.second->term == term)
-                return "OK " + std::to_string(cmd == "PINGS" ? m.second->pingsEchoed : m.second->keepalives);
-        return "ERR no such member";
-    }
-    if (cmd == "STREAMS") {
-        uint32_t meet;
-        int term;
-        if (!(is >> meet >> term))
-            return "ERR usage: STREAMS <meeting> <terminal>";
-        for (const auto& m : m_members)
-            if (m.second->meetId == meet && m.second->term == term)
-                return "OK " + std::to_string(m.second->streams.size());
-        return "ERR no such member";
-    }
-    return "ERR unknown command";
 }
 
 MediaRelay::Member* MediaRelay::memberFor(const Peer& from)

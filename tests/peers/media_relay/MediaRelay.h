@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -74,6 +75,9 @@ class MediaRelay {
     void reportQueues(Member& src, flk::TimePoint now);
     // Sends the acknowledgements and queued packets of the members this turn touched.
     void flushTouched();
+    // Sends the acknowledgements that are due and waits for the next ones owed.
+    void sendDueAcks();
+    void armAckTimer(flk::TimePoint due);
     void transmit(const Peer& to, const uint8_t* data, size_t size);
     void transmitNow(const Peer& to, const uint8_t* data, size_t size);
     void flushUdp();
@@ -91,6 +95,9 @@ class MediaRelay {
     tcp::acceptor m_acceptor;
     tcp::acceptor m_control;
     boost::asio::steady_timer m_timer;
+    // Wakes the relay when owed acknowledgements fall due between two ticks.
+    boost::asio::steady_timer m_ackTimer;
+    std::optional<flk::TimePoint> m_ackTimerDue;
     flk::DatagramReader m_udpIn;
     // Outgoing datagrams of one event-loop turn, sent in one call at its end.
     flk::DatagramBatch m_udpOut;
