@@ -56,23 +56,38 @@ CodecPtr openDecoder(AVCodecID id)
     return ctx;
 }
 
-// Sends one packet and takes the newest picture it completes.
-bool decodeOne(AVCodecContext* ctx, AVPacket* pkt, AVFrame* frame, const uint8_t* data, int size)
+// Sends one packet and takes the newest picture it completes into `frame`; `spare` is
+// the frame each picture is received into. A packet's buffer is written again for the
+// next packet once the decoder has let go of it (a stream's packets come one after
+// another, and a new buffer a packet cost a trip through the shared heap's lock), and
+// the spare frame is kept likewise.
+bool decodeOne(AVCodecContext* ctx, AVPacket* pkt, AVFrame* frame, AVFrame* spare, const uint8_t* data,
+               int size)
 {
-    if (!data || size <= 0)
+    if (!data || size <= 0 || !spare)
         return false;
-    av_packet_unref(pkt);
-    // The decoder reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end.
-    if (av_new_packet(pkt, size) < 0)
-        return false;
+    // The decoder reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end, which must be 0.
+    const size_t padded = static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE;
+    AVBufferRef* kept = pkt->buf;
+    if (kept && av_buffer_is_writable(kept) && kept->size >= padded) {
+        pkt->buf = nullptr;
+        av_packet_unref(pkt); // the last packet's fields and side data, not its buffer
+        pkt->buf = kept;
+        pkt->data = kept->data;
+        pkt->size = size;
+        std::memset(pkt->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    } else {
+        av_packet_unref(pkt);
+        if (av_new_packet(pkt, size) < 0)
+            return false;
+    }
     std::memcpy(pkt->data, data, static_cast<size_t>(size));
     if (avcodec_send_packet(ctx, pkt) < 0)
         return false;
     bool got = false;
-    FramePtr next(av_frame_alloc());
-    while (next && avcodec_receive_frame(ctx, next.get()) == 0) {
+    while (avcodec_receive_frame(ctx, spare) == 0) {
         av_frame_unref(frame);
-        av_frame_move_ref(frame, next.get());
+        av_frame_move_ref(frame, spare);
         got = true;
     }
     return got && frame->width > 0 && frame->height > 0 && validSize(frame->width, frame->height);
@@ -92,6 +107,7 @@ struct MjpegDecoder {
     CodecPtr ctx;
     PacketPtr pkt{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
+    FramePtr spare{av_frame_alloc()};
     std::vector<uint8_t> picture;
 };
 
@@ -99,6 +115,7 @@ struct H264Decoder {
     CodecPtr ctx;
     PacketPtr pkt{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
+    FramePtr spare{av_frame_alloc()};
     bool ready = false;
 };
 
@@ -180,7 +197,7 @@ void* openDecMjpg()
 {
     auto d = std::make_unique<MjpegDecoder>();
     d->ctx = openDecoder(AV_CODEC_ID_MJPEG);
-    if (!d->ctx || !d->pkt || !d->frame)
+    if (!d->ctx || !d->pkt || !d->frame || !d->spare)
         return nullptr;
     return d.release();
 }
@@ -199,7 +216,7 @@ const uint8_t* decodeMjpg(void* handle, int inFormat, const uint8_t* data, int s
     auto* d = static_cast<MjpegDecoder*>(handle);
     if (!d || !length || !width || !height || !outFormat)
         return nullptr;
-    if (!decodeOne(d->ctx.get(), d->pkt.get(), d->frame.get(), data, size))
+    if (!decodeOne(d->ctx.get(), d->pkt.get(), d->frame.get(), d->spare.get(), data, size))
         return nullptr;
     AVFrame* f = d->frame.get();
     auto fmt = static_cast<AVPixelFormat>(f->format);
@@ -444,7 +461,7 @@ void* openDecH264()
 #endif
     auto d = std::make_unique<H264Decoder>();
     d->ctx = openDecoder(AV_CODEC_ID_H264);
-    if (!d->ctx || !d->pkt || !d->frame)
+    if (!d->ctx || !d->pkt || !d->frame || !d->spare)
         return nullptr;
     return d.release();
 }
@@ -463,7 +480,7 @@ bool decodeH264(void* handle, const uint8_t* data, int size, int* width, int* he
     auto* d = static_cast<H264Decoder*>(handle);
     if (!d || !width || !height)
         return false;
-    if (!decodeOne(d->ctx.get(), d->pkt.get(), d->frame.get(), data, size))
+    if (!decodeOne(d->ctx.get(), d->pkt.get(), d->frame.get(), d->spare.get(), data, size))
         return false;
     d->ready = true;
     *width = d->frame->width;

@@ -381,14 +381,18 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
         return;
     }
     constexpr int kLines = 8;
-    m_line.resize(static_cast<size_t>(w));
+    // Sized for the widest plane, luma: the chroma planes between take a part of them, and
+    // the next picture's luma plane finds them as large as before.
+    if (m_line.size() < static_cast<size_t>(w))
+        m_line.resize(static_cast<size_t>(w));
     uint16_t* above = m_line.data();
 #ifdef DENOISE_X86
     const int band = m_vector ? kVectorLines : kLines;
 #else
     const int band = kLines;
 #endif
-    m_rows.resize(static_cast<size_t>(w) * band);
+    if (m_rows.size() < static_cast<size_t>(w) * band)
+        m_rows.resize(static_cast<size_t>(w) * band);
     for (int y0 = 0, lines = 0; y0 < h; y0 += lines) {
         uint16_t* left = m_rows.data();
 #ifdef DENOISE_X86

@@ -153,6 +153,59 @@ TEST_F(TesselCoders, H264RoundTripWithForcedKeyFrame)
     EXPECT_TRUE(done);
 }
 
+// The decoder writes each packet into the buffer of the one before once libavcodec has let
+// go of it: a stream from a large key frame down to small frames, with a second key frame
+// and a run of cut-off packets between, decodes bit for bit as libavcodec decodes it from
+// a new packet each time.
+TEST_F(TesselCoders, H264PicturesAsLibavcodecMakesThem)
+{
+    const int w = 320, h = 180;
+    EncoderPtr enc = openEncoder(w, h, 26);
+    ASSERT_TRUE(enc);
+    std::vector<Encoded> stream;
+    for (int i = 0; i < 14; ++i)
+        stream.push_back(encode(enc.get(), i420Of(pictest::bgraPicture(w, h, i), w, h), AV_PIX_FMT_YUV420P, w,
+                                h, i == 0 || i == 9));
+    ASSERT_GT(stream[0].data.size(), 2 * stream[3].data.size()); // the key frame is the largest
+
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    ASSERT_NE(codec, nullptr);
+    AVCodecContext* ref = avcodec_alloc_context3(codec);
+    ASSERT_NE(ref, nullptr);
+    ref->thread_count = 1;
+    ref->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    ASSERT_EQ(avcodec_open2(ref, codec, nullptr), 0);
+    AVFrame* refFrame = av_frame_alloc();
+    DecoderPtr dec(openDecH264());
+    ASSERT_TRUE(dec);
+    const int bytes = getPicSize(AV_PIX_FMT_YUV420P, w, h);
+    for (size_t i = 0; i < stream.size(); ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        // Every third packet cut short: no picture on either side.
+        const Bytes& packet = stream[i].data;
+        const int size = i % 3 == 2 && !stream[i].key ? static_cast<int>(packet.size() / 2)
+                                                      : static_cast<int>(packet.size());
+        AVPacket* p = av_packet_alloc();
+        ASSERT_EQ(av_new_packet(p, size), 0);
+        std::copy(packet.begin(), packet.begin() + size, p->data);
+        bool refGot = avcodec_send_packet(ref, p) == 0 && avcodec_receive_frame(ref, refFrame) == 0;
+        av_packet_free(&p);
+        int dw = 0, dh = 0;
+        const bool got = decodeH264(dec.get(), packet.data(), size, &dw, &dh);
+        if (!refGot)
+            continue; // a picture libavcodec could not make: ours may keep the last one
+        ASSERT_TRUE(got);
+        Bytes expected(static_cast<size_t>(bytes)), ours(static_cast<size_t>(bytes));
+        ASSERT_GT(av_image_copy_to_buffer(expected.data(), bytes, refFrame->data, refFrame->linesize,
+                                          AV_PIX_FMT_YUV420P, w, h, 1),
+                  0);
+        ASSERT_TRUE(getDecodeDat(dec.get(), AV_PIX_FMT_YUV420P, ours.data()));
+        EXPECT_EQ(ours, expected);
+    }
+    av_frame_free(&refFrame);
+    avcodec_free_context(&ref);
+}
+
 TEST_F(TesselCoders, HigherCrfShrinksFrames)
 {
     const int w = 320, h = 180;
