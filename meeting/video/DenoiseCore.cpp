@@ -28,12 +28,7 @@ DenoiseCore::Table makeTable(double dist25)
         t.values[static_cast<size_t>(kHalf + i)] = static_cast<int16_t>(std::lrint(c));
     }
     t.values[0] = dist25 != 0;
-    int reach = kHalf - 1;
-    while (reach > 0 && t.values[static_cast<size_t>(kHalf + reach)] == 0 &&
-           t.values[static_cast<size_t>(kHalf - reach)] == 0)
-        --reach;
-    t.reach = std::min(reach + 1, kHalf - 1);
-    t.wide.assign(t.values.begin() + (kHalf - t.reach), t.values.begin() + (kHalf + t.reach + 1));
+    t.wide.assign(t.values.begin(), t.values.end());
     return t;
 }
 
@@ -65,13 +60,13 @@ void verticalAndTemporal(uint8_t* out, const uint16_t* left, uint16_t* above, ui
 }
 
 #ifdef DENOISE_X86
-// The same, eight pixels at a time, from the tables' 32-bit values. Differences are
-// clamped to the tables' reach (the values beyond are 0), which keeps the gathers within
-// a few cache lines.
+// The same, eight pixels at a time, from the tables' 32-bit values. A difference of two
+// 16-bit values, shifted, always lies within the table, as in the plain code: no clamp
+// (two instructions a look-up, a twentieth of the denoiser's time), and the gathers still
+// touch only the few cache lines around the middle that small differences reach.
 struct VectorTables {
     const int* spatial;
     const int* temporal;
-    __m256i spatialReach, spatialLow, temporalReach, temporalLow;
 };
 
 // The vertical step of eight pixels at x: the line above moved towards this line.
@@ -82,8 +77,7 @@ verticalStep(const VectorTables& t, const uint16_t* left, const uint16_t* above,
     if (first)
         return h;
     const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
-    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
-    d = _mm256_max_epi32(_mm256_min_epi32(d, t.spatialReach), t.spatialLow);
+    const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
     return _mm256_add_epi32(h, _mm256_i32gather_epi32(t.spatial, d, 4));
 }
 
@@ -92,8 +86,7 @@ __attribute__((target("avx2"), always_inline)) inline void
 temporalStep(const VectorTables& t, __m256i v, uint8_t* out, uint16_t* above, uint16_t* previous)
 {
     const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(previous)));
-    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
-    d = _mm256_max_epi32(_mm256_min_epi32(d, t.temporalReach), t.temporalLow);
+    const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
     const __m256i r = _mm256_add_epi32(v, _mm256_i32gather_epi32(t.temporal, d, 4));
     // Both fit 16 bits unsigned: v's eight then r's eight.
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, r), 0xD8);
@@ -110,9 +103,7 @@ __attribute__((target("avx2"))) void verticalAndTemporalAvx2(uint8_t* out, const
                                                              const DenoiseCore::Table& spatial,
                                                              const DenoiseCore::Table& temporal, bool first)
 {
-    const VectorTables t{spatial.wide.data() + spatial.reach, temporal.wide.data() + temporal.reach,
-                         _mm256_set1_epi32(spatial.reach),    _mm256_set1_epi32(-spatial.reach),
-                         _mm256_set1_epi32(temporal.reach),   _mm256_set1_epi32(-temporal.reach)};
+    const VectorTables t{spatial.wideMiddle(), temporal.wideMiddle()};
     int x = 0;
     for (; x + 16 <= w; x += 16) {
         const __m256i v0 = verticalStep(t, left + x, above + x, first);
@@ -222,12 +213,11 @@ __attribute__((target("avx2"), always_inline)) inline void storeColumn(uint16_t*
 }
 
 // One step of eight lines' chains: the state `a` moved towards the column's pixels `c`.
-__attribute__((target("avx2"), always_inline)) inline __m256i
-horizontalStep(__m256i a, const uint8_t* c, const int* table, __m256i reach, __m256i low, __m256i half)
+__attribute__((target("avx2"), always_inline)) inline __m256i horizontalStep(__m256i a, const uint8_t* c,
+                                                                             const int* table, __m256i half)
 {
     const __m256i v = loadColumn(c, half);
-    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, v), kShift);
-    d = _mm256_max_epi32(_mm256_min_epi32(d, reach), low);
+    const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, v), kShift);
     return _mm256_add_epi32(v, _mm256_i32gather_epi32(table, d, 4));
 }
 
@@ -243,8 +233,7 @@ __attribute__((target("avx2"))) void horizontalAvx2(const uint8_t* r, int w, uin
     alignas(32) uint8_t columns[kColumns * n];
     alignas(32) uint16_t states[kColumns * n];
     const size_t stride = static_cast<size_t>(w);
-    const int* table = spatial.wide.data() + spatial.reach;
-    const __m256i reach = _mm256_set1_epi32(spatial.reach), low = _mm256_set1_epi32(-spatial.reach);
+    const int* table = spatial.wideMiddle();
     const __m256i half = _mm256_set1_epi32(127);
     const char* pastBytes = reinterpret_cast<const char*>(past);
     __m256i a0 = _mm256_setzero_si256(), a1 = a0, a2 = a0, a3 = a0;
@@ -276,10 +265,10 @@ __attribute__((target("avx2"))) void horizontalAvx2(const uint8_t* r, int w, uin
             // The band's past state is 64 bytes a step.
             __builtin_prefetch(pastBytes + static_cast<size_t>(x0 + j) * 64, 1, 3);
             const uint8_t* c = columns + j * n;
-            a0 = horizontalStep(a0, c, table, reach, low, half);
-            a1 = horizontalStep(a1, c + 8, table, reach, low, half);
-            a2 = horizontalStep(a2, c + 16, table, reach, low, half);
-            a3 = horizontalStep(a3, c + 24, table, reach, low, half);
+            a0 = horizontalStep(a0, c, table, half);
+            a1 = horizontalStep(a1, c + 8, table, half);
+            a2 = horizontalStep(a2, c + 16, table, half);
+            a3 = horizontalStep(a3, c + 24, table, half);
             storeColumn(states + j * n, a0, a1, a2, a3);
         }
         if (count == kColumns) {
@@ -307,6 +296,11 @@ bool haveAvx2()
 const int16_t* DenoiseCore::Table::middle() const
 {
     return values.data() + kHalf;
+}
+
+const int32_t* DenoiseCore::Table::wideMiddle() const
+{
+    return wide.data() + kHalf;
 }
 
 DenoiseCore::DenoiseCore(bool allowVector)

@@ -30,11 +30,10 @@ class DenoiseCore {
 
     struct Table {
         std::vector<int16_t> values;
-        // Beyond +-reach from the middle every value is 0.
-        int reach = 0;
         const int16_t* middle() const;
-        // The values from -reach to +reach, 32 bits each, for the vector passes' gathers.
+        // The same values, 32 bits each, for the vector passes' gathers.
         std::vector<int32_t> wide;
+        const int32_t* wideMiddle() const;
     };
 
   private:
