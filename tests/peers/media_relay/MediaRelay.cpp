@@ -26,7 +26,7 @@ constexpr int kQueueReportSpacingMs = 20;
 } // namespace
 
 MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
-    : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io), m_ackTimer(io)
+    : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io), m_ackTimer(io), m_delayTimer(io)
 {
     const auto loopback = boost::asio::ip::address_v4::loopback();
     const auto address = m_opt.address;
@@ -554,6 +554,33 @@ void MediaRelay::transmit(const Peer& to, const uint8_t* data, size_t size)
     d.peer = to;
     d.bytes.assign(data, data + size);
     m_delayed.push_back(std::move(d));
+    if (!m_delayTimerArmed)
+        armDelayTimer();
+}
+
+void MediaRelay::armDelayTimer()
+{
+    // Each delayed packet leaves when it is due, not at the next tick: the delay a test
+    // asks for is the delay the path shows.
+    m_delayTimerArmed = true;
+    m_delayTimer.expires_at(m_delayed.front().due);
+    m_delayTimer.async_wait([this](boost::system::error_code ec) {
+        m_delayTimerArmed = false;
+        if (ec)
+            return;
+        sendDelayed(Clock::now());
+        if (!m_delayed.empty())
+            armDelayTimer();
+    });
+}
+
+void MediaRelay::sendDelayed(flk::TimePoint now)
+{
+    while (!m_delayed.empty() && m_delayed.front().due <= now) {
+        Delayed d = std::move(m_delayed.front());
+        m_delayed.pop_front();
+        transmitNow(d.peer, d.bytes.data(), d.bytes.size());
+    }
 }
 
 void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
@@ -638,11 +665,7 @@ void MediaRelay::removeMember(int id)
 void MediaRelay::tick()
 {
     auto now = Clock::now();
-    while (!m_delayed.empty() && m_delayed.front().due <= now) {
-        Delayed d = std::move(m_delayed.front());
-        m_delayed.pop_front();
-        transmitNow(d.peer, d.bytes.data(), d.bytes.size());
-    }
+    sendDelayed(now);
     std::vector<int> silent;
     for (auto& entry : m_members) {
         Member& m = *entry.second;

@@ -80,6 +80,9 @@ class MediaRelay {
     void armAckTimer(flk::TimePoint due);
     void transmit(const Peer& to, const uint8_t* data, size_t size);
     void transmitNow(const Peer& to, const uint8_t* data, size_t size);
+    // Sends the delayed packets that are due, and waits for the next one.
+    void sendDelayed(flk::TimePoint now);
+    void armDelayTimer();
     void flushUdp();
     void removeMember(int id);
     Member* memberFor(const Peer& from);
@@ -109,6 +112,8 @@ class MediaRelay {
     // Scripted allocations: meeting, source terminal, kind, destination terminal.
     std::set<std::tuple<uint32_t, int16_t, uint8_t, int16_t>> m_alloc;
     std::deque<Delayed> m_delayed;
+    boost::asio::steady_timer m_delayTimer;
+    bool m_delayTimerArmed = false;
     unsigned m_lossAccumulator = 0;
     std::set<int> m_touched;
 };
