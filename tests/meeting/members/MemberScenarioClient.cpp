@@ -100,7 +100,6 @@
 #include <Ice/Ice.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,26 +291,23 @@ class ScenarioClient : public QObject {
     }
     QString markPath(const QString& label) const { return m_syncDir + "/" + label; }
 
-    // The condition is asked again after each batch of events this thread takes (the
-    // modules' call-backs and answers come as events) and at least every kRecheckMs for
-    // what changes without one (a mark of another client, a log line): hundreds of clients
-    // that asked every few milliseconds took the cores from the logins they waited for.
+    // Asked again after each batch of events this thread takes (call-backs and answers come
+    // as events) and every 50 ms for what changes without one (another client's mark, a log
+    // line): hundreds of clients asking every few milliseconds took the cores from the logins.
     bool wait(const std::function<bool()>& condition, int timeoutMs, QString& why, const QString& what)
     {
         const QDeadlineTimer deadline(timeoutMs);
         QTimer recheck;
-        recheck.start(kRecheckMs);
-        for (;;) {
-            if (condition())
-                return true;
-            if (deadline.hasExpired())
-                break;
+        recheck.start(50);
+        while (!condition()) {
+            if (deadline.hasExpired()) {
+                why = "timed out waiting for " + what;
+                return false;
+            }
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        why = "timed out waiting for " + what;
-        return false;
+        return true;
     }
-    static constexpr int kRecheckMs = 50;
 
     bool step(const QStringList& w, int timeoutMs, QString& why)
     {
