@@ -125,28 +125,34 @@ TEST_F(RelayExchange, FramesOnTheirOwnLeaveFromTheSendersThread)
         return a.SendVideo(sent.back().data(), static_cast<unsigned>(sent.back().size()), sent.size() == 1,
                            false);
     };
-    // Each frame waits for the one before to arrive, as a camera's come tens of
-    // milliseconds apart. Handed to the loop, each cost it a wake-up of its own besides the
-    // acknowledgement's; the loop's timer may fire about once a second when this thread is
-    // slow, so the budget grows with the time the stretch took.
+    // Frames on their own, as a camera's come tens of milliseconds apart: each once the one
+    // before was confirmed. Until the receiver has a frame, the sender's loop thread has had
+    // no reason to wake (the relay confirms a frame 2 ms after it came); handed to the loop,
+    // every frame woke it before it could leave. The receiver is watched without sleeping,
+    // so that the confirmation does not come in the stretch measured; on a slow machine it
+    // or the loop's timer may still, in a few of them.
     constexpr size_t kAlone = 40;
-    const auto begun = std::chrono::steady_clock::now();
-    const uint64_t before = wakeUpsOfA();
+    uint64_t wakeUps = 0;
     for (size_t i = 0; i < kAlone; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; })) << i;
+        const uint64_t before = wakeUpsOfA();
         ASSERT_TRUE(send(900 + i));
-        ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == i + 1; })) << i;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (recB.count(recB.video) < i + 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        wakeUps += wakeUpsOfA() - before;
+        ASSERT_EQ(recB.count(recB.video), i + 1) << i;
     }
-    const uint64_t wakeUps = wakeUpsOfA() - before;
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun).count();
-    EXPECT_LE(wakeUps, kAlone + 4 + 2 * static_cast<uint64_t>(seconds))
-        << kAlone << " frames in " << seconds << " s";
+    EXPECT_LE(wakeUps, kAlone / 4) << "wake-ups of the loop thread while " << kAlone
+                                   << " frames went on their own";
 
     // A burst, with frames on their own before the loop has sent all of it and after.
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(send(1000 + i % 700));
     ASSERT_TRUE(send(50));
-    ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }));
+    // The relay's last figures count at the sender until repeated or 2 s old: they fall to
+    // zero with the relay's queue, not when they expire.
+    ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 1500)) << a.GetVideoSendingSize();
     ASSERT_TRUE(send(60));
     ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == sent.size(); }))
         << recB.count(recB.video) << " of " << sent.size();

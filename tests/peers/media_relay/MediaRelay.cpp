@@ -19,7 +19,8 @@ constexpr int kMemberTimeoutMs = 15000;
 // (a relay starved of the processor reads a burst late) does not cost frames.
 constexpr size_t kForwardQueueLimit = 16u << 20;
 // A sender hears of the queue toward its slowest receiver once it passes this, then
-// every few milliseconds while it stays above, and once more when it falls below.
+// every few milliseconds while it stays above, once more when it falls below, and once
+// more when it is empty.
 constexpr size_t kQueueReportFloor = 64u << 10;
 constexpr int kQueueReportSpacingMs = 20;
 
@@ -532,7 +533,10 @@ void MediaRelay::reportQueues(Member& src, flk::TimePoint now)
         bool drops = q.droppedFrames != last.droppedFrames;
         bool above = q.queuedBytes >= kQueueReportFloor;
         bool wasAbove = last.queuedBytes >= kQueueReportFloor;
-        if (!drops && !above && !wasAbove)
+        // The figure sent as the queue fell below the floor counts at the sender until it
+        // is repeated: once the queue is empty, the sender hears so.
+        bool emptied = q.queuedBytes == 0 && last.queuedBytes != 0;
+        if (!drops && !above && !wasAbove && !emptied)
             continue;
         if (!drops && above && now - src.reportedAt[k] < std::chrono::milliseconds(kQueueReportSpacingMs))
             continue;
