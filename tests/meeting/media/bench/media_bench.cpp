@@ -12,7 +12,8 @@
 // (at least 5), alternating. Checks that the pictures
 // were sent, received and decoded at the encoder's size, that each transcode encoded as
 // many and its receiver heard the end of each, and that each side's runs lie within 10 %
-// of each other; exits 1 when a check fails or the goal (at most 0.95 of the transcode's cost) is
+// of each other; prints beside the ratio where each side's CPU went (encoding, decoding,
+// the rest); exits 1 when a check fails or the goal (at most 0.95 of the transcode's cost) is
 // missed. The clip lasts 30 s unless --seconds says otherwise: over shorter playbacks the
 // host's own swings from one stretch to the next outgrow the 10 %.
 // Built with everything, run by hand or by scripts/bench-all.sh.
@@ -51,6 +52,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" {
@@ -260,14 +262,32 @@ class RtpStream {
     bool m_ok = false;
 };
 
+// Where one side's CPU went, in CPU seconds per second of the clip: x264 (the film
+// encoder's thread on the sharer's side, the encode calls on the transcode's), decoding the
+// file (the file decoder's thread; the decode calls) and the rest.
+struct CpuSplit {
+    double encoding = 0, decoding = 0, rest = 0;
+};
+
+// The calling thread's CPU seconds, to the nanosecond: the rusage figures move in clock
+// ticks, too coarse for one call.
+double threadCpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Decodes the whole clip, encodes the pictures the film encoder sent in its last playback,
 // each at the crf and key choice it was sent with, and streams them to the sink; the
 // sink's thread is taken off the figure.
 double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
-                             const std::vector<SentChoice>& choices, RtpSink& sink, int* encoded, int* heard)
+                             const std::vector<SentChoice>& choices, RtpSink& sink, int* encoded, int* heard,
+                             CpuSplit* split)
 {
     *encoded = 0;
     *heard = 0;
+    double encoding = 0, decoding = 0;
     const int endsBefore = sink.pictureEnds();
     const double sinkBefore = bench::threadsCpuSeconds({sink.threadId()});
     const double start = bench::processCpuSeconds();
@@ -299,7 +319,9 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
             }
             int type = next == 0 || choice.key ? 1 : 3;
             // The decoded picture goes to x264 where it is, as ffmpeg hands it on.
+            const double before = threadCpuNow();
             const int size = encodeFrameH264(enc, f, &type, out.data() + 9, int(out.size()) - 9);
+            encoding += threadCpuNow() - before;
             if (size > 0 && stream->send(out.data() + 9, size, choice.picture, type == 1))
                 ++*encoded;
         }
@@ -312,12 +334,17 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
         if (pkt->stream_index == vi && pkt->dts != AV_NOPTS_VALUE && pkt->dts >= 0)
             std::this_thread::sleep_until(playStart + std::chrono::microseconds(av_rescale_q(
                                                           pkt->dts, st->time_base, AVRational{1, 1000000})));
+        // Decoding counted apart from the encoding it hands pictures to.
+        double before = threadCpuNow();
         if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
             while (avcodec_receive_frame(dec, frame) >= 0) {
+                decoding += threadCpuNow() - before;
                 encodeUpTo(int(av_rescale_q(frame->pts, st->time_base, AVRational{1, fps})), frame);
                 av_frame_unref(frame);
+                before = threadCpuNow();
             }
         }
+        decoding += threadCpuNow() - before;
         av_packet_unref(pkt);
     }
     const bool streamed = stream->ok();
@@ -333,6 +360,8 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     // What is still on its way reaches the sink.
     waitUntil([&] { return sink.pictureEnds() - endsBefore >= *encoded; }, 2000);
     *heard = sink.pictureEnds() - endsBefore;
+    *split =
+        CpuSplit{encoding / seconds, decoding / seconds, (cpu - sinkCpu - encoding - decoding) / seconds};
     return streamed ? (cpu - sinkCpu) / seconds : -1;
 }
 
@@ -456,6 +485,7 @@ int main(int argc, char** argv)
     };
     int encodedW = 0, encodedH = 0;
     std::vector<int> sentPerRun;
+    std::vector<CpuSplit> ourSplits, theirSplits;
     std::vector<double> playedSpans;
     bool allClosed = true;
     // One playback of the clip; CPU seconds per playback second, the viewer's decoder off.
@@ -468,6 +498,7 @@ int main(int argc, char** argv)
         const double viewerBefore = viewerCpuNow();
         const double start = bench::processCpuSeconds();
         const double wallStart = bench::wallSeconds();
+        double encoderCpu = 0, decoderCpu = 0;
         {
             KFileDecoders file(fileOptions);
             PictureTracker tracker(&file, spec.fps);
@@ -479,9 +510,11 @@ int main(int argc, char** argv)
             std::mutex closedMutex;
             std::condition_variable closedChanged;
             bool closed = false;
+            // Read on the decoder's own thread as it closes the file: its whole work.
             QObject::connect(
                 &file, &KFileDecoders::s_mediaClosed, &file,
                 [&] {
+                    decoderCpu = threadCpuNow();
                     std::lock_guard<std::mutex> lock(closedMutex);
                     closed = true;
                     closedChanged.notify_all();
@@ -496,6 +529,7 @@ int main(int argc, char** argv)
                 allClosed = closedChanged.wait_for(lock, std::chrono::minutes(2), [&] { return closed; }) &&
                             allClosed;
             }
+            encoderCpu = bench::namedThreadsCpuSeconds("FilmEncoder");
             emit encoder.s_stopEncode();
             encoder.wait();
             encodedW = encoder.encodedWidth();
@@ -509,7 +543,10 @@ int main(int argc, char** argv)
         choices = choicesOfRun;
         // Per second of the clip, as the transcode's: a playback that took longer than the
         // clip (its opening, its end) does not make its work look cheaper.
-        return (bench::processCpuSeconds() - start - viewerCpu) / seconds;
+        const double cpu = (bench::processCpuSeconds() - start - viewerCpu) / seconds;
+        ourSplits.push_back(
+            CpuSplit{encoderCpu / seconds, decoderCpu / seconds, cpu - (encoderCpu + decoderCpu) / seconds});
+        return cpu;
     };
     // The transcode's far end, on the peer cores as the viewer is.
     RtpSink sink;
@@ -526,8 +563,10 @@ int main(int argc, char** argv)
     std::vector<Transcoded> transcoded;
     const bench::Paired runs = bench::repeatPaired(repeats, share, [&] {
         int encoded = 0, heard = 0;
+        CpuSplit split;
         const double cpu =
-            transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, sink, &encoded, &heard);
+            transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, sink, &encoded, &heard, &split);
+        theirSplits.push_back(split);
         transcoded.push_back({encoded, int(choices.size()), heard});
         return cpu;
     });
@@ -557,6 +596,19 @@ int main(int argc, char** argv)
         inTurn += pair;
     }
     std::printf("runs in turn, sharer/transcode: %s\n", inTurn.c_str());
+    // The same work on both sides (x264 with the same settings on the same pictures, the
+    // same decoder on the same file) against what only one side does.
+    auto medianOf = [](const std::vector<CpuSplit>& splits, double CpuSplit::*part) {
+        std::vector<double> values;
+        for (const CpuSplit& split : splits)
+            values.push_back(split.*part);
+        return bench::summarize(values).median;
+    };
+    std::printf("medians in cpu-s/s, sharer/transcode: encoding %.4f/%.4f (the film encoder's thread/x264), "
+                "decoding %.4f/%.4f (the file decoder's thread/the decoder), the rest %.4f/%.4f\n",
+                medianOf(ourSplits, &CpuSplit::encoding), medianOf(theirSplits, &CpuSplit::encoding),
+                medianOf(ourSplits, &CpuSplit::decoding), medianOf(theirSplits, &CpuSplit::decoding),
+                medianOf(ourSplits, &CpuSplit::rest), medianOf(theirSplits, &CpuSplit::rest));
     std::map<int, int> picturesAtCrf;
     int keys = 0;
     for (const SentChoice& c : choices) {
