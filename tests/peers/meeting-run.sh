@@ -674,8 +674,10 @@ meeting_run_private_files() {
 # sanitizer build looks for leaks before the run's _exit, so the scan belongs after the
 # runs' stops), each shown on standard error; 1 otherwise.
 # A run restarts itself after a crash, so a scenario can pass while one happened.
+# The lines are those of tests/support/SanitizerReport.h, which the C++ launched runs use.
 meeting_run_crashed() {
-  local work=$1 found=1 f pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:'
+  local work=$1 found=1 f
+  local pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|LeakSanitizer has encountered a fatal error'
   for f in "$work"/*/log/*.dmp; do
     [ -e "$f" ] || continue
     echo "FAILED: a meeting run crashed; $f:" >&2

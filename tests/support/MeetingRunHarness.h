@@ -1,12 +1,15 @@
 // Runs the built launcher with the built meeting library, as a user starts them, in a
 // test's program directory and with a single-instance block of the test's own. Every
-// process it starts is killed, if still running, when the harness goes.
+// process it starts is killed, if still running, when the harness goes; then their
+// standard error is shown, and a sanitizer report in it fails the test (a run's leak
+// check runs at its end, so the look comes after the runs ended).
 // The including test target names ZT_LAUNCHER_EXE and ZT_MEETING_LIBRARY (zt_build_paths).
 #pragma once
 
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/InstanceBlock.h"
+#include "support/SanitizerReport.h"
 
 #include <QFile>
 #include <QList>
@@ -14,8 +17,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,11 +34,26 @@ class MeetingRunHarness {
     }
     ~MeetingRunHarness()
     {
-        for (QProcess* p : running) {
+        for (int i = 0; i < running.size(); ++i) {
+            QProcess* p = running[i];
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
             }
+            QByteArray errors;
+            QFile file(errorFile(i));
+            if (!p->property(kToFile).toBool()) {
+                const QVariant seen = p->property(kErrorsSeen);
+                errors = seen.isValid() ? seen.toByteArray() : p->readAllStandardError();
+            } else if (file.open(QIODevice::ReadOnly)) {
+                errors = file.readAll();
+                std::fwrite(errors.constData(), 1, static_cast<size_t>(errors.size()), stderr);
+            }
+            const QByteArray report = testsupport::firstSanitizerReport(errors);
+            if (!report.isEmpty())
+                ADD_FAILURE() << "launched run " << i << " (" << p->arguments().join(' ').toStdString()
+                              << ") wrote a sanitizer report:\n"
+                              << report.toStdString();
             delete p;
         }
         block.close();
@@ -56,8 +76,12 @@ class MeetingRunHarness {
         env.insert("ZENTOR_URL_OPENER", "/bin/true");
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_programDir);
-        process->setProcessChannelMode(captureErrors ? QProcess::SeparateChannels
-                                                     : QProcess::ForwardedErrorChannel);
+        // Standard error goes to a file of its own, shown and looked through when the
+        // harness goes; kept for readAllStandardError when the caller asks.
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        if (!captureErrors)
+            process->setStandardErrorFile(errorFile(static_cast<int>(running.size())));
+        process->setProperty(kToFile, !captureErrors);
         process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
         running.append(process);
         return process;
@@ -71,6 +95,12 @@ class MeetingRunHarness {
         // waitForFinished then answers false at once.
         if (process->state() != QProcess::NotRunning) {
             EXPECT_TRUE(process->waitForFinished(60000));
+        }
+        // A kept standard error is looked through too, before the caller reads it.
+        if (!process->property(kToFile).toBool() && process->state() == QProcess::NotRunning) {
+            process->setReadChannel(QProcess::StandardError);
+            process->setProperty(kErrorsSeen, process->peek(process->bytesAvailable()));
+            process->setReadChannel(QProcess::StandardOutput);
         }
         if (process->state() != QProcess::NotRunning || process->error() == QProcess::FailedToStart)
             return -1000;
@@ -110,6 +140,12 @@ class MeetingRunHarness {
     QList<QProcess*> running;
 
   private:
+    static constexpr const char* kToFile = "ztTestErrorsToFile";
+    static constexpr const char* kErrorsSeen = "ztTestErrorsSeen";
+
+    // The standard error of the index-th start.
+    QString errorFile(int index) const { return m_programDir + QString("run.err.%1").arg(index); }
+
     QString m_programDir;
     bool m_blockOpen = false;
 };

@@ -3,6 +3,7 @@
 #include "meeting/core/report/ReportStoreFile.h"
 #include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "platform/SanitizerBuild.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -154,6 +156,37 @@ TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
     EXPECT_TRUE(log().contains("exit 0"));
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
+}
+
+// The program folder of the leaking run below (what EXPECT_NONFATAL_FAILURE runs may name
+// no local).
+QString g_leakingRunDir;
+
+// A run that leaks, stopped by "-stop" as the tests stop their runs.
+void startAndStopALeakingRun()
+{
+    MeetingRunHarness harness(g_leakingRunDir);
+    ASSERT_TRUE(harness.blockOpen());
+    qputenv("ZT_SANITIZER_PLANTED_LEAK", "1");
+    QProcess* run = harness.start({"-start"});
+    qunsetenv("ZT_SANITIZER_PLANTED_LEAK");
+    const auto pid = static_cast<uint32_t>(run->processId());
+    ASSERT_TRUE(waitUntil([&] { return harness.word(1) == pid && harness.log().contains("planted a leak"); },
+                          60000, 50))
+        << harness.log().toStdString();
+    EXPECT_EQ(MeetingRunHarness::finish(harness.start({"-stop"})), 0);
+    EXPECT_TRUE(run->waitForFinished(60000));
+}
+
+// Sanitizer builds (only they have the switch that plants the leak): the leak check at
+// the end of a launched run fails the test that started it, and the run that stopped it
+// leaked nothing.
+TEST_F(MeetingRun, ALeakOfALaunchedRunFailsItsTest)
+{
+    if (!platform::kSanitizerBuild)
+        GTEST_SKIP() << "a sanitizer build's switch";
+    g_leakingRunDir = programDir.path();
+    EXPECT_NONFATAL_FAILURE(startAndStopALeakingRun(), "ERROR: LeakSanitizer: detected memory leaks");
 }
 
 TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
