@@ -30,6 +30,7 @@
 #include "meeting/media/KMediaEncoderH264.h"
 #include "support/BenchSupport.h"
 #include "support/FacadeTerminal.h"
+#include "support/RtpSink.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -47,11 +48,6 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -113,92 +109,6 @@ class PictureTracker : public YUVFrameSource {
     YUVFrameSource* m_source;
     int m_fps;
     std::atomic<int> m_last{-1};
-};
-
-// The far end of the transcode's stream: a thread on the peer cores that takes the RTP
-// packets on one port and the sender's reports on the next, and counts the packets that
-// end a picture (the RTP marker bit).
-class RtpSink {
-  public:
-    RtpSink()
-    {
-        // An even port with its odd neighbour free, as RTP and its reports want.
-        for (int tries = 0; tries < 50 && m_rtp < 0; ++tries) {
-            const int rtp = bound(0);
-            const int port = rtp < 0 ? 0 : portOf(rtp);
-            const int rtcp = port > 0 && port % 2 == 0 ? bound(port + 1) : -1;
-            if (rtcp >= 0) {
-                m_rtp = rtp;
-                m_rtcp = rtcp;
-                m_port = port;
-            } else if (rtp >= 0) {
-                ::close(rtp);
-            }
-        }
-        m_stop = ::eventfd(0, EFD_CLOEXEC);
-        if (m_rtp >= 0 && m_stop >= 0)
-            m_thread = std::thread([this] { run(); });
-        waitUntil([&] { return m_tid.load() != 0 || !m_thread.joinable(); });
-    }
-    ~RtpSink()
-    {
-        if (m_thread.joinable()) {
-            const uint64_t one = 1;
-            (void)!::write(m_stop, &one, sizeof one);
-            m_thread.join();
-        }
-        for (int fd : {m_rtp, m_rtcp, m_stop})
-            if (fd >= 0)
-                ::close(fd);
-    }
-    bool ok() const { return m_tid.load() != 0; }
-    int port() const { return m_port; }
-    int threadId() const { return m_tid.load(); }
-    int pictureEnds() const { return m_ends.load(); }
-
-  private:
-    static int bound(int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-            return fd;
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    static int portOf(int fd)
-    {
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 ? ntohs(a.sin_port) : 0;
-    }
-    void run()
-    {
-        m_tid.store(int(::gettid()));
-        std::vector<uint8_t> packet(65536);
-        for (;;) {
-            pollfd fds[3] = {{m_rtp, POLLIN, 0}, {m_rtcp, POLLIN, 0}, {m_stop, POLLIN, 0}};
-            if (::poll(fds, 3, -1) < 0)
-                continue;
-            if (fds[2].revents)
-                return;
-            if (fds[0].revents) {
-                const ssize_t n = ::recv(m_rtp, packet.data(), packet.size(), 0);
-                if (n >= 12 && (packet[1] & 0x80))
-                    ++m_ends;
-            }
-            if (fds[1].revents)
-                (void)::recv(m_rtcp, packet.data(), packet.size(), 0);
-        }
-    }
-
-    int m_rtp = -1, m_rtcp = -1, m_stop = -1, m_port = 0;
-    std::atomic<int> m_tid{0}, m_ends{0};
-    std::thread m_thread;
 };
 
 // Sends encoded pictures as libavformat's RTP muxer does for `-f rtp rtp://...`.
@@ -282,8 +192,8 @@ double threadCpuNow()
 // each at the crf and key choice it was sent with, and streams them to the sink; the
 // sink's thread is taken off the figure.
 double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
-                             const std::vector<SentChoice>& choices, RtpSink& sink, int* encoded, int* heard,
-                             CpuSplit* split)
+                             const std::vector<SentChoice>& choices, bench::RtpSink& sink, int* encoded,
+                             int* heard, CpuSplit* split)
 {
     *encoded = 0;
     *heard = 0;
@@ -549,7 +459,7 @@ int main(int argc, char** argv)
         return cpu;
     };
     // The transcode's far end, on the peer cores as the viewer is.
-    RtpSink sink;
+    bench::RtpSink sink;
     if (!sink.ok()) {
         std::fprintf(stderr, "media_bench: the transcode's receiver could not start\n");
         return 1;

@@ -3,12 +3,14 @@
 // table row 6: 1024x576) and the media transport, through the media relay to a receiver
 // process that decodes; beside ffmpeg doing the same chain in the same order in the same
 // run (the same test pattern and sample format, read in real time, scaled to the
-// encoder's size, hqdn3d, libx264 with the same preset, tune and crf, one thread). Each
-// side runs --repeats times (at least 5), alternating; CPU seconds per second of video,
-// the cameras' own cost (our synthetic camera's thread, ffmpeg's source alone) taken off
-// and printed apart. Checks that the pictures were sent, received and decoded at the
-// encoder's size; exits 1 when a check fails or ours costs more than 0.75 times ffmpeg's
-// chain.
+// encoder's size, hqdn3d, libx264 with the same preset, tune and crf, one thread, its
+// stream sent over UDP by ffmpeg's RTP muxer to a receiving thread that stands for the far
+// end, as ours goes to the relay). Each side runs --repeats times (at least 5),
+// alternating; CPU seconds per second of video, the cameras' own cost (our synthetic
+// camera's thread, ffmpeg's source alone) taken off and printed apart, and neither side's
+// far end counted. Checks that the pictures were sent, received and decoded at the
+// encoder's size and that ffmpeg's receiver heard the end of its pictures; exits 1 when a
+// check fails or ours costs more than 0.75 times ffmpeg's chain.
 //   video_bench [--seconds S] [--repeats N] [--fps N] [--png FILE]
 //   video_bench --receive N [--seconds S] [--repeats N]   the receiving side with N streams
 // The receiver process (started by the bench itself): video_bench --receiver PORT [--png FILE]
@@ -28,6 +30,7 @@
 #include "meeting/video/DecoderTerminal.h"
 #include "platform/Allocator.h"
 #include "support/BenchSupport.h"
+#include "support/RtpSink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -227,12 +230,12 @@ class CountingPort : public VideoSendPort {
 
 // The same chain in ffmpeg: the same test pattern and camera sample format at the camera's
 // size and rate, read in real time, denoised, scaled to the encoder's size and coded by
-// libx264 with the same preset, tune and crf on one thread. With chain false, the source
-// alone (its cost is taken off, as the synthetic camera's is off ours); with scaleFirst,
-// scaled before it is denoised, in our order. CPU seconds of the child through wait4;
-// negative when it failed.
+// libx264 with the same preset, tune and crf on one thread, the stream sent by the RTP
+// muxer to `sinkUrl`. With chain false, the source alone (its cost is taken off, as the
+// synthetic camera's is off ours); with scaleFirst, scaled before it is denoised, in our
+// order. CPU seconds of the child through wait4; negative when it failed.
 double ffmpegSeconds(bool chain, double seconds, int fps, int w, int h, const QString& preset, int crf,
-                     std::string& commandLine, bool scaleFirst = false)
+                     const std::string& sinkUrl, std::string& commandLine, bool scaleFirst = false)
 {
     char source[160];
     std::snprintf(source, sizeof source, "testsrc2=size=%dx%d:rate=%d,format=yuyv422", kCameraWidth,
@@ -256,9 +259,8 @@ double ffmpegSeconds(bool chain, double seconds, int fps, int w, int h, const QS
             "-threads",
             "1",
             "-f",
-            "h264",
-            "-y",
-            "/dev/null"};
+            "rtp",
+            sinkUrl};
         args.insert(args.end(), rest.begin(), rest.end());
     } else {
         args.insert(args.end(), {"-f", "null", "-"});
@@ -312,6 +314,14 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
         std::fprintf(stderr, "video_bench: the receiver process did not join\n");
         return 1;
     }
+
+    // ffmpeg's far end, on the peer cores as our receiver and the relay are.
+    bench::RtpSink sink;
+    if (!sink.ok()) {
+        std::fprintf(stderr, "video_bench: ffmpeg's receiver could not start\n");
+        return 1;
+    }
+    bench::moveToPeerCpus(sink.threadId(), false);
 
     CapTaskEnv capEnv;
     capEnv.settings = &settings;
@@ -376,6 +386,8 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     // run codes at the crf ours had at the end of the stretch before it.
     int crf = q.crf;
     std::vector<int> crfs;
+    // Per ffmpeg chain run: the pictures its receiver heard to their end.
+    std::vector<int> heardPerChain;
     // Ours: the process's CPU over a stretch of sending, less the synthetic camera's own
     // thread. Theirs: the ffmpeg chain less its source alone.
     bench::Paired paired = bench::repeatPaired(
@@ -384,11 +396,14 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
             const int sentBefore = port.sent;
             const uint64_t bytesBefore = port.bytes;
             const double camBefore = bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName);
+            const double sinkBefore = bench::threadsCpuSeconds({sink.threadId()});
             const double cpuBefore = bench::processCpuSeconds();
             const double wallBefore = bench::wallSeconds();
             spin(seconds, nullptr);
             const double wall = bench::wallSeconds() - wallBefore;
-            const double cpu = bench::processCpuSeconds() - cpuBefore;
+            // ffmpeg's receiver lives in this process; it is nobody's side.
+            const double cpu = bench::processCpuSeconds() - cpuBefore -
+                               (bench::threadsCpuSeconds({sink.threadId()}) - sinkBefore);
             const double cam =
                 bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName) - camBefore;
             const int sent = port.sent - sentBefore;
@@ -406,11 +421,25 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
             // Our camera path rests while ffmpeg runs, as ffmpeg rests while ours is counted.
             emit task.s_setNetOut(false);
             spin(0.2, nullptr);
+            const std::string url = sink.url();
             const double source =
-                ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, crf, sourceLine);
-            const double chain = ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, chainLine);
+                ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, crf, url, sourceLine);
+            // What is still on its way reaches the receiver before the next run is counted.
+            auto heardAfter = [&](int endsBefore) {
+                const int wanted = static_cast<int>(seconds * fps);
+                const double until = bench::wallSeconds() + 2;
+                while (sink.pictureEnds() - endsBefore < wanted && bench::wallSeconds() < until)
+                    spin(0.02, nullptr);
+                heardPerChain.push_back(sink.pictureEnds() - endsBefore);
+            };
+            int ends = sink.pictureEnds();
+            const double chain =
+                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, url, chainLine);
+            heardAfter(ends);
+            ends = sink.pictureEnds();
             const double scaleFirst =
-                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, scaleFirstLine, true);
+                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, url, scaleFirstLine, true);
+            heardAfter(ends);
             emit task.s_setNetOut(true);
             spin(1.0, nullptr); // the pictures flow again before ours is counted
             if (source < 0 || chain < 0 || scaleFirst < 0)
@@ -446,6 +475,10 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     std::printf("    its source alone, apart: %s\n",
                 bench::describe(bench::summarize(ffmpegSourceSamples), "cpu-s/s").c_str());
     std::printf("    chain: %s\n    source: %s\n", scaleFirstLine.c_str(), sourceLine.c_str());
+    std::string heardText;
+    for (int heard : heardPerChain)
+        heardText += (heardText.empty() ? "" : ",") + std::to_string(heard);
+    std::printf("    its receiver (not counted) heard the end of %s pictures a run\n", heardText.c_str());
     // Apart, not the goal: ffmpeg denoising the camera's larger picture before scaling,
     // which costs it more than our order does.
     const bench::Stats denoisedFirst = bench::summarize(denoiseFirstSamples);
@@ -458,6 +491,12 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
                 received.empty() ? "no answer" : received.c_str());
 
     verdict.check(!paired.failed, "every ffmpeg run finished");
+    // ffmpeg reads `seconds` of the source and codes every picture of it.
+    const int wantedPerChain = static_cast<int>(seconds * fps);
+    for (int heard : heardPerChain)
+        verdict.check(heard >= wantedPerChain * 98 / 100 && heard <= wantedPerChain,
+                      "ffmpeg's receiver heard " + std::to_string(heard) + " of its " +
+                          std::to_string(wantedPerChain) + " pictures");
     // Frames: nearly every camera picture of the measured stretches was sent, and every sent
     // packet reached the receiving process and was decoded there.
     const int offered = static_cast<int>(measuredWall * fps);
