@@ -25,40 +25,50 @@ namespace flktest {
 
 using ::waitUntil;
 
+// Starts argv[0] with its standard output on a pipe and returns its first line (what a
+// test server prints once it is ready), or what came within 10 s; pid is -1 when it could
+// not start.
+inline std::string startAndReadLine(const std::vector<std::string>& all, pid_t& pid)
+{
+    pid = -1;
+    int fds[2];
+    if (all.empty() || pipe(fds) != 0)
+        return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string line;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid > 0 && std::chrono::steady_clock::now() < end && line.find('\n') == std::string::npos) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            char buf[256];
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            line.append(buf, static_cast<size_t>(n));
+        }
+    }
+    close(fds[0]);
+    return line;
+}
+
 class RelayProcess {
   public:
     explicit RelayProcess(const std::vector<std::string>& args = {})
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
         std::vector<std::string> all{MEDIA_RELAY_PATH};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, MEDIA_RELAY_PATH, &fa, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        std::string line;
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (m_pid > 0 && std::chrono::steady_clock::now() < end && line.find('\n') == std::string::npos) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                char buf[256];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                line.append(buf, static_cast<size_t>(n));
-            }
-        }
-        close(fds[0]);
+        std::string line = startAndReadLine(all, m_pid);
         unsigned p = 0, c = 0;
         if (sscanf(line.c_str(), "MEDIA_RELAY READY port=%u control=%u", &p, &c) == 2) {
             m_port = static_cast<unsigned short>(p);

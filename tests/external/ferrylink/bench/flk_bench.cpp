@@ -10,16 +10,24 @@
 // Throughput: each path sends for the whole window as fast as it can (the library at the
 // pace its flow control allows, raw UDP as fast as the socket takes its batches), and
 // only frames that arrive intact and in order count, divided by the whole window (or by
-// the time until the last of them arrived, when that is longer). Raw UDP is measured
-// before and after the relay run and the better of the two is the baseline, so that a
-// burst of load from elsewhere on the machine does not flatter the ratio.
+// the time until the last of them arrived, when that is longer). A relayed frame crosses
+// the loopback twice, so the baseline's frames do too: raw UDP goes through a forwarder,
+// this program started again as a process of its own and placed as the relay is, that
+// reads batches and sends them on as they came (recvmmsg with GRO, sendmmsg with GSO; no
+// acknowledgements, no retransmission, no order kept). The ratio is then what the
+// transport and the relay add over plain UDP across the same two hops. The forwarded
+// baseline is measured before and after the relay run and the better of the two counts,
+// so that a burst of load from elsewhere on the machine does not flatter the ratio; raw
+// UDP straight from socket to socket is printed beside it, for information.
 //
 // Fixed rate: both paths then carry the same number of frames per second, for the
 // one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB;
 // raw UDP sends what is due at once as one batch, as the library's sending turn does.
 // The relay runs in a process of its own and is not counted: it is a test server, and
 // it stands for the operator's computer, so it runs on the cores of other computers'
-// work (BENCH_PEER_CPUS) when there are any.
+// work (BENCH_PEER_CPUS) when there are any; the forwarder likewise. The fixed rate's raw
+// UDP goes straight from socket to socket: this process makes one send and one read a
+// frame on either path, the second hop being the uncounted relay's.
 //
 // The sender answers key-frame requests with its next frame, as an encoder would. The
 // run fails (exit status 1) when the relay path delivers under 0.7 of raw UDP's frames
@@ -27,6 +35,7 @@
 // the fixed rate ("flk_bench.cpu"), or loses, damages or reorders a frame the library
 // accepted.
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
+//   flk_bench --forward-to PORT   (the forwarder, started by the benchmark itself)
 #include "Datagrams.h"
 #include "Ferrylink.h"
 #include "RelayProcess.h"
@@ -39,10 +48,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -348,13 +359,103 @@ int loopbackSocket(sockaddr_in& bound)
     return fd;
 }
 
-bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
+// The same buffer sizes the library and the relay ask for on their sockets.
+void setBuffers(int fd)
+{
+    int bufferSize = 4 << 20;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
+}
+
+// The forwarder's process: what arrives on its port goes on to `toPort` on loopback, a
+// read's worth at a time, until it is stopped (or this benchmark ends).
+int runForwarder(unsigned long toPort)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    sockaddr_in inAddr{}, outAddr{};
+    int in = loopbackSocket(inAddr);
+    int out = loopbackSocket(outAddr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<uint16_t>(toPort));
+    if (in < 0 || out < 0 || toPort == 0 || toPort > 65535 ||
+        connect(out, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+        fcntl(in, F_SETFL, fcntl(in, F_GETFL) | O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "flk_bench: the forwarder has no sockets: %s\n", std::strerror(errno));
+        return 1;
+    }
+    setBuffers(in);
+    setBuffers(out);
+    flk::enableUdpGro(in);
+    std::printf("FORWARDER READY port=%u\n", static_cast<unsigned>(ntohs(inAddr.sin_port)));
+    std::fflush(stdout);
+    flk::DatagramReader datagrams;
+    flk::DatagramBatch batch;
+    pollfd p{in, POLLIN, 0};
+    for (;;) {
+        if (poll(&p, 1, -1) <= 0)
+            continue;
+        size_t n = 0;
+        do {
+            n = datagrams.receive(in);
+            for (size_t i = 0; i < n; ++i) {
+                if (batch.full())
+                    batch.flush(out);
+                batch.add(datagrams.data(i), datagrams.size(i));
+            }
+            if (!batch.empty())
+                batch.flush(out);
+        } while (n > 0 && datagrams.filled());
+    }
+}
+
+// The forwarder started as a process of its own, on the relay's cores.
+class Forwarder {
+  public:
+    explicit Forwarder(unsigned short toPort)
+    {
+        std::string line =
+            flktest::startAndReadLine({"/proc/self/exe", "--forward-to", std::to_string(toPort)}, m_pid);
+        unsigned port = 0;
+        if (std::sscanf(line.c_str(), "FORWARDER READY port=%u", &port) == 1 && port > 0 && port < 65536)
+            m_port = static_cast<unsigned short>(port);
+        if (m_pid > 0)
+            bench::moveToPeerCpus(m_pid, true);
+    }
+    ~Forwarder()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+    Forwarder(const Forwarder&) = delete;
+    Forwarder& operator=(const Forwarder&) = delete;
+    unsigned short port() const { return m_port; }
+
+  private:
+    pid_t m_pid = -1;
+    unsigned short m_port = 0;
+};
+
+// forwarded: the datagrams cross the loopback twice, through the forwarder.
+bool measureRawUdp(double window, uint64_t maxFrames, double rate, bool forwarded, Figures& out)
 {
     sockaddr_in rxAddr{}, txAddr{};
     int rx = loopbackSocket(rxAddr);
     int tx = loopbackSocket(txAddr);
-    if (rx < 0 || tx < 0 || connect(tx, reinterpret_cast<sockaddr*>(&rxAddr), sizeof rxAddr) != 0) {
-        std::fprintf(stderr, "flk_bench: no UDP socket pair on loopback: %s\n", std::strerror(errno));
+    std::optional<Forwarder> forwarder;
+    sockaddr_in target = rxAddr;
+    if (rx >= 0 && forwarded) {
+        forwarder.emplace(ntohs(rxAddr.sin_port));
+        target.sin_port = htons(forwarder->port());
+    }
+    if (rx < 0 || tx < 0 || target.sin_port == 0 ||
+        connect(tx, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        std::fprintf(stderr, "flk_bench: no UDP socket pair on loopback%s: %s\n",
+                     forwarded ? " (or no forwarder)" : "", std::strerror(errno));
         if (rx >= 0)
             close(rx);
         if (tx >= 0)
@@ -363,9 +464,8 @@ bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
     }
     // The same buffer sizes the library asks for on its own link socket, and bursts read
     // as one buffer where the kernel offers it, as the library reads them.
-    int bufferSize = 4 << 20;
-    setsockopt(rx, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
-    setsockopt(tx, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
+    setBuffers(rx);
+    setBuffers(tx);
     flk::enableUdpGro(rx);
     Tally tally(rate > 0);
     std::atomic<bool> stop{false};
@@ -434,6 +534,8 @@ void printFixedRate(const char* name, const Figures& f)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && !std::strcmp(argv[1], "--forward-to"))
+        return runForwarder(std::strtoul(argv[2], nullptr, 10));
     platform::keepFreedMemory(); // as the launcher does at the program's start
     double window = 3.0;
     uint64_t maxFrames = 100000000;
@@ -464,8 +566,10 @@ int main(int argc, char** argv)
     std::printf("throughput: frames delivered intact and in order, per second of the whole window\n");
     std::fflush(stdout);
 
-    Figures rawBefore, relay, rawAfter, rawFixed, relayFixed;
-    if (!measureRawUdp(window, maxFrames, 0, rawBefore))
+    std::printf(
+        "  (raw UDP through a plain forwarder placed as the relay is: two hops, as the relay's path)\n");
+    Figures rawBefore, relay, rawAfter, rawDirect, rawFixed, relayFixed;
+    if (!measureRawUdp(window, maxFrames, 0, true, rawBefore))
         return 1;
     printThroughput("raw UDP", rawBefore);
     std::fflush(stdout);
@@ -473,18 +577,24 @@ int main(int argc, char** argv)
         return 1;
     printThroughput("relay", relay);
     std::fflush(stdout);
-    if (!measureRawUdp(window, maxFrames, 0, rawAfter))
+    if (!measureRawUdp(window, maxFrames, 0, true, rawAfter))
         return 1;
     printThroughput("raw UDP", rawAfter);
+    std::fflush(stdout);
+    if (!measureRawUdp(window, maxFrames, 0, false, rawDirect))
+        return 1;
+    printThroughput("direct", rawDirect);
     const Figures& raw = rawBefore.framesPerSecond() >= rawAfter.framesPerSecond() ? rawBefore : rawAfter;
     double ratio = raw.framesPerSecond() > 0 ? relay.framesPerSecond() / raw.framesPerSecond() : 0;
-    std::printf("  ratio relay/raw: %.2f (goal: at least %.2f)\n", ratio, kGoalRatio);
+    std::printf("  ratio relay/raw (forwarded): %.3f (goal: at least %.2f)\n", ratio, kGoalRatio);
+    std::printf("  for information, relay/direct raw UDP (one hop, no goal): %.3f\n",
+                rawDirect.framesPerSecond() > 0 ? relay.framesPerSecond() / rawDirect.framesPerSecond() : 0);
 
     std::printf(
         "at a fixed %.0f frames/s (%.1f MB/s), CPU of this process (both terminals or both sockets):\n", rate,
         rate * kPacket / 1e6);
     std::fflush(stdout);
-    if (!measureRawUdp(fixedWindow, maxFrames, rate, rawFixed) ||
+    if (!measureRawUdp(fixedWindow, maxFrames, rate, false, rawFixed) ||
         !measureRelay(fixedWindow, maxFrames, rate, relayFixed))
         return 1;
     printFixedRate("raw UDP", rawFixed);
@@ -498,7 +608,7 @@ int main(int argc, char** argv)
         verdict.check(!f->corrupt && !f->outOfOrder, "frames arrive intact and in order");
         verdict.check(f->delivered >= f->sent, "every frame the library accepted arrives");
     }
-    verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp_batched)"),
+    verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp_forwarded)"),
                  ratio, bench::Goal::atLeast(kGoalRatio));
     verdict.line("flk_bench.cpu", bench::figure(rawFixed.cpuPerMegabyte(), "cpu-s/MB(raw_udp_batched)"),
                  cpuRatio, bench::Goal::atMost(kGoalCpuRatio));
