@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -102,28 +103,29 @@ inline bool listen(const PulseStream& stream, std::vector<short>& block)
     return pa_simple_read(stream.get(), block.data(), block.size() * 2, &error) >= 0;
 }
 
-// Plays a tone into a sink (a virtual microphone's feed) for as long as it lives; it
-// also keeps that null sink from idling. Its buffer of 100 ms keeps the tone whole on a
-// busy machine, where a shorter one runs dry now and then.
-class PulseTone {
+// Plays a sound into a sink (a virtual microphone's feed) for as long as it lives,
+// sample n being sound(n) at 48 kHz, through a buffer of bufferMs; it also keeps that
+// null sink from idling (the sink runs at the pace of its quickest stream).
+class PulseFeed {
   public:
-    PulseTone(const char* sink, double hz) : m_stream(openPulseStream(PA_STREAM_PLAYBACK, sink, 100))
+    PulseFeed(const char* sink, std::function<short(int64_t)> sound, uint32_t bufferMs)
+        : m_stream(openPulseStream(PA_STREAM_PLAYBACK, sink, bufferMs))
     {
         if (!m_stream)
             return;
-        m_thread = std::thread([this, hz] {
+        m_thread = std::thread([this, sound = std::move(sound)] {
             std::vector<short> block(960);
             int64_t position = 0;
             while (!m_stop.load()) {
                 for (short& s : block)
-                    s = short(0.3 * 32767 * std::sin(2 * M_PI * hz * double(position++) / 48000));
+                    s = sound(position++);
                 int error = 0;
                 if (pa_simple_write(m_stream.get(), block.data(), block.size() * 2, &error) < 0)
                     break;
             }
         });
     }
-    ~PulseTone()
+    ~PulseFeed()
     {
         m_stop.store(true);
         if (m_thread.joinable())
@@ -135,4 +137,17 @@ class PulseTone {
     PulseStream m_stream;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+};
+
+// A tone of hz into a sink. Its buffer of 100 ms keeps the tone whole on a busy machine,
+// where a shorter one runs dry now and then.
+class PulseTone : public PulseFeed {
+  public:
+    PulseTone(const char* sink, double hz)
+        : PulseFeed(
+              sink,
+              [hz](int64_t n) { return short(0.3 * 32767 * std::sin(2 * M_PI * hz * double(n) / 48000)); },
+              100)
+    {
+    }
 };

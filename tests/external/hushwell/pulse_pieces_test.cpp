@@ -28,42 +28,6 @@ double nowMs()
         .count();
 }
 
-// Plays a sound into the virtual microphone's feed for as long as it lives, sample n
-// being sound(n), through a buffer of bufferMs: the feed's sink runs at the pace of its
-// quickest stream, the microphone's or this one.
-class PulseFeed {
-  public:
-    PulseFeed(std::function<short(int64_t)> sound, uint32_t bufferMs)
-        : m_stream(openPulseStream(PA_STREAM_PLAYBACK, "mic_feed", bufferMs))
-    {
-        if (!m_stream)
-            return;
-        m_thread = std::thread([this, sound = std::move(sound)] {
-            std::vector<short> block(kFrame);
-            int64_t position = 0;
-            while (!m_stop.load()) {
-                for (short& s : block)
-                    s = sound(position++);
-                int error = 0;
-                if (pa_simple_write(m_stream.get(), block.data(), block.size() * 2, &error) < 0)
-                    break;
-            }
-        });
-    }
-    ~PulseFeed()
-    {
-        m_stop.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool ok() const { return m_stream != nullptr; }
-
-  private:
-    PulseStream m_stream;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 short toneAt(int64_t n)
 {
     return short(0.3 * 32767 * std::sin(2 * M_PI * 1000.0 * double(n) / kRate));
@@ -79,6 +43,30 @@ int toneMs(const std::vector<short>& samples)
             ms += 10;
     return ms;
 }
+
+// A closed microphone kept for its energy alone, started in long pieces; the engine stops
+// before its call-back goes.
+struct MeasuringEngine {
+    RecordingCallback callback;
+    VoiceEngine engine{std::make_shared<PulseBackend>()};
+    StopEngineFirst<VoiceEngine> stopFirst{engine};
+
+    // plain: without noise suppression and echo cancelling.
+    bool start(bool plain = false)
+    {
+        engine.setCallBack(&callback);
+        if (!engine.init(0, {}))
+            return false;
+        if (plain) {
+            engine.setNsMode(false, -1);
+            engine.setEcMode(false, -1);
+        }
+        engine.setMicMute(true);
+        engine.setMicState(false);
+        engine.keepInputEnergy(true);
+        return engine.start() && waitUntil([&] { return engine.captureInLongPieces(); });
+    }
+};
 
 class PulsePieces : public ::testing::Test {
   protected:
@@ -96,16 +84,10 @@ class PulsePieces : public ::testing::Test {
 // wake-ups, so the bound sits between. Opened, it comes in frames again.
 TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTwiceASecond)
 {
-    VoiceEngine engine(std::make_shared<PulseBackend>());
-    RecordingCallback callback;
-    engine.setCallBack(&callback);
-    ASSERT_TRUE(engine.init(0, {}));
-    StopEngineFirst stopFirst(engine);
-    engine.setMicMute(true);
-    engine.setMicState(false);
-    engine.keepInputEnergy(true);
-    ASSERT_TRUE(engine.start());
-    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    MeasuringEngine measuring;
+    ASSERT_TRUE(measuring.start());
+    VoiceEngine& engine = measuring.engine;
+    RecordingCallback& callback = measuring.callback;
     // An idle feed sends nothing for its first second or two.
     ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= size_t(kRate / 2); }, 20000));
 
@@ -135,18 +117,13 @@ TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTwiceAS
 TEST_F(PulsePieces, LevelOfTheClosedMicrophoneFollowsItsSoundWithinEachPiece)
 {
     // Slower than the pieces, so the feed leaves their pace to the microphone.
-    PulseFeed feed([](int64_t n) { return n % (kRate / 2) < kRate / 5 ? toneAt(n) : short(0); }, 2000);
+    PulseFeed feed(
+        "mic_feed", [](int64_t n) { return n % (kRate / 2) < kRate / 5 ? toneAt(n) : short(0); }, 2000);
     ASSERT_TRUE(feed.ok());
-    VoiceEngine engine(std::make_shared<PulseBackend>());
-    RecordingCallback callback;
-    engine.setCallBack(&callback);
-    ASSERT_TRUE(engine.init(0, {}));
-    StopEngineFirst stopFirst(engine);
-    engine.setMicMute(true);
-    engine.setMicState(false);
-    engine.keepInputEnergy(true);
-    ASSERT_TRUE(engine.start());
-    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    MeasuringEngine measuring;
+    ASSERT_TRUE(measuring.start());
+    VoiceEngine& engine = measuring.engine;
+    RecordingCallback& callback = measuring.callback;
     ASSERT_TRUE(waitUntil([&] { return engine.getInputEnergy() > 2; }, 20000)) << "the sound is heard";
 
     std::vector<int> reads;
@@ -168,18 +145,10 @@ TEST_F(PulsePieces, LevelOfTheClosedMicrophoneFollowsItsSoundWithinEachPiece)
 // all in what the engine takes in, and coded.
 TEST_F(PulsePieces, FirstWordsAfterTheMicrophoneOpensAreKept)
 {
-    VoiceEngine engine(std::make_shared<PulseBackend>());
-    RecordingCallback callback;
-    engine.setCallBack(&callback);
-    ASSERT_TRUE(engine.init(0, {}));
-    StopEngineFirst stopFirst(engine);
-    engine.setNsMode(false, -1);
-    engine.setEcMode(false, -1);
-    engine.setMicMute(true);
-    engine.setMicState(false);
-    engine.keepInputEnergy(true);
-    ASSERT_TRUE(engine.start());
-    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    MeasuringEngine measuring;
+    ASSERT_TRUE(measuring.start(true));
+    VoiceEngine& engine = measuring.engine;
+    RecordingCallback& callback = measuring.callback;
     // Pieces are coming: the idle feed's first seconds bring none.
     ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= size_t(kRate); }, 20000));
 
@@ -187,7 +156,8 @@ TEST_F(PulsePieces, FirstWordsAfterTheMicrophoneOpensAreKept)
     engine.setMicState(true);
     engine.setMicMute(false);
     const size_t capturedAtOpening = callback.capturedCount();
-    PulseFeed feed([&](int64_t n) { return n < toneSamples ? toneAt(n) : short(0); }, 100);
+    PulseFeed feed(
+        "mic_feed", [&](int64_t n) { return n < toneSamples ? toneAt(n) : short(0); }, 100);
     ASSERT_TRUE(feed.ok());
     // The tone and a second of silence after it.
     ASSERT_TRUE(waitUntil(

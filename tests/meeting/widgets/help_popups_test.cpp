@@ -90,6 +90,20 @@ class HelpPopups : public ProgramDirTest {
         readIniString(QStringLiteral("ItemState"), QString::fromLatin1(key), value, path());
         return value;
     }
+    // Shows the main window, makes it the active one and starts the automatic sequence
+    // without its delay.
+    static bool startTheSequenceOver(QWidget& window, PopupInfoControl& control)
+    {
+        if (!showAndWait(&window))
+            return false;
+        window.activateWindow();
+        if (!waitUntil([&] { return QApplication::activeWindow() != nullptr; }))
+            return false;
+        control.startAutoPop();
+        control.startTimer().stop();
+        control.slot_DelayStartAutoPop_Timeout();
+        return true;
+    }
     static void closeWith(PopupInfoDlg* dlg, QAbstractButton* button)
     {
         button->click();
@@ -281,13 +295,7 @@ TEST_F(HelpPopups, TheAutomaticSequenceCountsDownWithNext)
     Owner owner(control);
     owner.kinds = {1, 2, 43};
     QWidget window;
-    ASSERT_TRUE(showAndWait(&window));
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
-
-    control.startAutoPop();
-    control.startTimer().stop();
-    control.slot_DelayStartAutoPop_Timeout();
+    ASSERT_TRUE(startTheSequenceOver(window, control));
     const struct {
         int kind;
         bool nextVisible;
@@ -325,13 +333,7 @@ TEST_F(HelpPopups, APopUpClosingWithItsWidgetAsksNoHalfDestroyedOwner)
     QWidget window;
     int askedWhenGone = 0;
     auto* panel = new PanelOwner(&window, control, 1, askedWhenGone);
-    ASSERT_TRUE(showAndWait(&window));
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
-
-    control.startAutoPop();
-    control.startTimer().stop();
-    control.slot_DelayStartAutoPop_Timeout();
+    ASSERT_TRUE(startTheSequenceOver(window, control));
     ASSERT_TRUE(waitUntil([&] { return control.dialogOf(1) != nullptr; }));
     PopupInfoDlg* dlg = control.dialogOf(1);
     ASSERT_EQ(dlg->parentWidget(), panel);

@@ -336,8 +336,9 @@ TEST_F(BoardViewsTest, ABoardClosedWhileTheEraserAsksOutlivesTheQuestion)
             EXPECT_TRUE(meeting.board.sent("delElement").isEmpty());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(board.isNull());
-            if (boards)
+            if (boards) {
                 EXPECT_EQ(boards->board(d.tid), nullptr);
+            }
         }
     }
 }

@@ -124,7 +124,7 @@ class MeetingRoom : public IceUtil::Shared {
         bool answered = true;
         int loginOrder = 0;
         // The members this client was told of: in its login answer or by `entered`.
-        std::set<short> known;
+        std::set<short> known{};
         // Until when its session is checked again and again (see answered).
         std::chrono::steady_clock::time_point watchUntil{};
     };
