@@ -10,6 +10,7 @@
 #include "platform/ShareMemory.h"
 #include "support/InstanceBlock.h"
 #include "support/SanitizerReport.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 #include <QList>
@@ -121,6 +122,29 @@ class MeetingRunHarness {
         return meetinfo.open(QIODevice::WriteOnly) &&
                meetinfo.write(encodeMeetParamText("ztmt:", params)) > 0 && cfg.open(QIODevice::WriteOnly) &&
                cfg.write("[CFG]\nrouterIdentity=Access/router\n") > 0;
+    }
+
+    // With "MutiMeet=1" in the program folder's "TestCfg.ini" a second "-start" runs beside
+    // the first instead of handing over to it: both read their parameters, the second keeps
+    // running, the block still names the first, and "-stop" ends the first. Returns the second.
+    QProcess* expectASecondRunBesideTheFirst()
+    {
+        QFile cfg(m_programDir + "TestCfg.ini");
+        EXPECT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[CFG]\nMutiMeet=1\n");
+        cfg.close();
+        QProcess* first = start({"-start"});
+        const auto pid = static_cast<uint32_t>(first->processId());
+        const auto firstHolds = [&] { return word(1) == pid && word(2) != 0; };
+        EXPECT_TRUE(waitUntil(firstHolds, 30000, 50)) << log().toStdString();
+        QProcess* second = start({"-start"});
+        EXPECT_TRUE(waitUntil([&] { return log().count("Param:ztmt:") == 2; }, 30000, 50));
+        // A refused second start ends at once; an allowed one stays.
+        EXPECT_FALSE(second->waitForFinished(500));
+        EXPECT_EQ(word(1), pid);
+        EXPECT_EQ(finish(start({"-stop"})), 0);
+        EXPECT_TRUE(first->waitForFinished(10000));
+        return second;
     }
 
     uint32_t word(int index)

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -86,20 +85,7 @@ TEST_F(ConsoleRun, AChineseRunLoadsTheConsolesCatalogue)
 
 TEST_F(ConsoleRun, SeveralMeetingsWhenAllowed)
 {
-    QFile cfg(programDir.file("TestCfg.ini"));
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("[CFG]\nMutiMeet=1\n");
-    cfg.close();
-    QProcess* first = start({"-start"});
-    const auto pid = static_cast<uint32_t>(first->processId());
-    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
-    QProcess* second = start({"-start"});
-    ASSERT_TRUE(waitUntil([&] { return log().count("Param:ztmt:") == 2; }, 30000, 50));
-    QThread::msleep(500);
-    EXPECT_EQ(kill(static_cast<pid_t>(second->processId()), 0), 0);
-    EXPECT_EQ(word(1), pid);
-    EXPECT_EQ(finish(start({"-stop"})), 0);
-    EXPECT_TRUE(first->waitForFinished(10000));
+    QProcess* second = expectASecondRunBesideTheFirst();
     second->kill();
 }
 

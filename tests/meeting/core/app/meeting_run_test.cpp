@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -191,20 +190,7 @@ TEST_F(MeetingRun, ALeakOfALaunchedRunFailsItsTest)
 
 TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
 {
-    QFile cfg(programDir.file("TestCfg.ini"));
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("[CFG]\nMutiMeet=1\n");
-    cfg.close();
-    QProcess* first = start({"-start"});
-    const auto pid = static_cast<uint32_t>(first->processId());
-    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
-    QProcess* second = start({"-start"});
-    ASSERT_TRUE(waitUntil([&] { return log().count("Param:ztmt:") == 2; }, 30000, 50));
-    QThread::msleep(500);
-    EXPECT_EQ(kill(static_cast<pid_t>(second->processId()), 0), 0);
-    EXPECT_EQ(word(1), pid);
-    EXPECT_EQ(finish(start({"-stop"})), 0);
-    EXPECT_TRUE(first->waitForFinished(10000));
+    expectASecondRunBesideTheFirst();
 }
 
 TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
