@@ -190,8 +190,9 @@ TEST(JobPages, OnlyThisJobsPagesFromThePrintFolderAreCollected)
         std::string why;
         const bool ok = printer::collectJobPages(dataDir, name, c.expectedJob, c.maxPages, pages, &why);
         EXPECT_EQ(ok ? int(pages.size()) : -1, c.pages) << c.name << ": " << why;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(pages.front(), printer::pageFilePath(dataDir, 41, 1)) << c.name;
+        }
     }
     EXPECT_EQ(printer::readJobState(dataDir, name), 2);
     printer::removeJobFile(dataDir, name);

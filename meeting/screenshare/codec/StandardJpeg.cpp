@@ -11,12 +11,34 @@
 
 #include "meeting/screenshare/codec/ScreenPrimitives.h"
 
-namespace {
+// The records the library's call-backs reach through its pointers. The states the header
+// declares hold them, so they live in a namespace of their own rather than an anonymous one.
+namespace standardjpeg {
 
 struct JumpErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
 };
+
+struct CompressorDestination {
+    jpeg_destination_mgr pub;
+    StandardJpegCompressor* owner;
+};
+
+struct DecompressorSource {
+    jpeg_source_mgr pub;
+    const uint8_t* data;
+    size_t size;
+    bool failed;
+};
+
+} // namespace standardjpeg
+
+namespace {
+
+using standardjpeg::CompressorDestination;
+using standardjpeg::DecompressorSource;
+using standardjpeg::JumpErrorManager;
 
 void errorExit(j_common_ptr cinfo)
 {
@@ -25,11 +47,6 @@ void errorExit(j_common_ptr cinfo)
 }
 
 void silentMessage(j_common_ptr) {}
-
-struct CompressorDestination {
-    jpeg_destination_mgr pub;
-    StandardJpegCompressor* owner;
-};
 
 void initDestinationCb(j_compress_ptr cinfo)
 {
@@ -47,13 +64,6 @@ void termDestinationCb(j_compress_ptr cinfo)
 {
     reinterpret_cast<CompressorDestination*>(cinfo->dest)->owner->termDestination();
 }
-
-struct DecompressorSource {
-    jpeg_source_mgr pub;
-    const uint8_t* data;
-    size_t size;
-    bool failed;
-};
 
 void initSourceCb(j_decompress_ptr) {}
 const JOCTET kEoi[2] = {0xFF, JPEG_EOI};
@@ -84,14 +94,14 @@ void termSourceCb(j_decompress_ptr) {}
 
 struct StandardJpegCompressorState {
     jpeg_compress_struct cinfo;
-    JumpErrorManager err;
-    CompressorDestination dest;
+    standardjpeg::JumpErrorManager err;
+    standardjpeg::CompressorDestination dest;
 };
 
 struct StandardJpegDecompressorState {
     jpeg_decompress_struct cinfo;
-    JumpErrorManager err;
-    DecompressorSource src;
+    standardjpeg::JumpErrorManager err;
+    standardjpeg::DecompressorSource src;
 };
 
 StandardJpegCompressor::StandardJpegCompressor() : m_state(new StandardJpegCompressorState())

@@ -365,8 +365,9 @@ TEST_F(OfficeRoutesTest, AnInstanceThatHungWhileIdleIsReplacedAndTheNextDocument
     ASSERT_TRUE(
         officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
     OfficeInstance& office = OfficeInstance::instance();
-    if (office.processId() == 0)
+    if (office.processId() == 0) {
         ASSERT_EQ(run(input("hang.docx")), 0);
+    }
     const pid_t hung = office.processId();
     ASSERT_GT(hung, 0);
     LogCapture log(ConversionEnv::programPath());

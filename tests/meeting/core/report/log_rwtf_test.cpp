@@ -309,8 +309,9 @@ TEST_F(LogRWTFTest, TheLastReportWaitsOnlyWhileItsSendingRuns)
         // The limit is reached only when the sending does not end.
         EXPECT_EQ(store.sendLastReport(c.endsInTime ? 60000 : 300), c.endsInTime);
         EXPECT_EQ(uploader.calls.size(), c.uploads);
-        if (c.uploads)
+        if (c.uploads) {
             EXPECT_TRUE(uploader.calls.last().text.endsWith("last words\n"));
+        }
     }
 }
 

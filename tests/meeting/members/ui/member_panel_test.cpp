@@ -413,8 +413,9 @@ TEST_F(MemberPanel, AnEntryRestylesNoOtherRow)
     for (short id = 41; id <= 45; ++id)
         lib.enteredSyncSlot(member(id, "m2" + std::to_string(id)));
     for (const QPointer<MemberListItem>& item : items)
-        if (item)
+        if (item) {
             EXPECT_EQ(changes.count.value(item.data()), 0) << item->nameText().toStdString();
+        }
     ASSERT_GE(list->rowOfTerm(41), 0);
     EXPECT_EQ(list->memberModel()->rowCount(), 45);
 

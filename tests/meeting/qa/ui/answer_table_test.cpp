@@ -196,8 +196,9 @@ TEST_F(Table, ColumnsFitTheWidth)
     table.fitColumns();
     const int widths[] = {85, 70, 80, 70, 70, 1000 - 4 - 525, 150};
     for (int c = 0; c < 7; ++c)
-        if (c != 6) // the last section stretches
+        if (c != 6) { // the last section stretches
             EXPECT_EQ(table.columnWidth(c), widths[c]) << c;
+        }
 }
 
 TEST_F(Table, MembersTextsShowAsText)

@@ -118,8 +118,9 @@ TEST_F(VideoWallPage, TileSizesOfTheLayoutsOnAFullHdPage)
         wall->ss_setVLayoutModeFromNet(static_cast<VIDEOLAYOUTMODE>(c.mode));
         ASSERT_FALSE(wall->tiles().isEmpty());
         EXPECT_EQ(wall->tiles().first()->minimumSize(), c.first);
-        if (c.other.isValid())
+        if (c.other.isValid()) {
             EXPECT_EQ(wall->tiles().last()->minimumSize(), c.other);
+        }
     }
     int w = 486, h = 582;
     KVideoWall::fitSixteenByNine(w, h);

@@ -77,8 +77,9 @@ TEST_F(ItemsTest, NewLinesAndArrowsAreKeptOnlyFromTheirMinimumLength)
         EXPECT_EQ(dropped.size(), c.kept ? 0 : 1);
         EXPECT_EQ(line->scene() == &scene, c.kept);
         EXPECT_FALSE(line->data(WB_DATA_DRAWING).toBool());
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(dropped[0][0].toPointF(), QPointF(100 + c.length, 100));
+        }
         if (c.kept)
             scene.removeItem(line);
         delete line;
@@ -333,8 +334,9 @@ TEST_F(ItemsTest, APictureIsStretchedAndItsScaledCopyNeverExceedsTheDevice)
         painter.end();
         EXPECT_EQ(picture->scaledPicture().size(), c.scaled);
         // Stretched over the whole rectangle, not letterboxed.
-        if (c.rect.width() < c.device.width())
+        if (c.rect.width() < c.device.width()) {
             EXPECT_EQ(QColor(device.pixel(15, 85)), QColor(Qt::red));
+        }
     }
 
     // A corner dragged past the opposite one leaves 1 x 1 on its own side.
