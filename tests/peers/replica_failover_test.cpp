@@ -110,9 +110,11 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
     for (int i = 0; i < 2000 && ::kill(pid, 0) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    // The router's cached endpoints of replica 1 are refused; it asks the registry again,
-    // which names replica 1 until its node has seen the process end: a busy machine may
-    // answer the first logins with the refusal.
+    // A login the router could not hand to replica 1 fails as the member's own would, and
+    // the member logs in again: the router's cached endpoints of replica 1 are refused (it
+    // asks the registry again, which names replica 1 until its node has seen the process
+    // end), and on a busy machine the router may send the login on its connection to
+    // replica 1 before it has read that connection's end, which loses the login.
     Conference::LoginResponse moved{};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -120,8 +122,10 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
             moved = login(4391, callback);
             break;
         } catch (const Ice::UnknownLocalException& ex) {
-            if (ex.unknown.find("ConnectionRefusedException") == std::string::npos ||
-                std::chrono::steady_clock::now() > until)
+            const bool replicaOneGone =
+                ex.unknown.find("::Ice::ConnectionRefusedException") != std::string::npos ||
+                ex.unknown.find("::Ice::ConnectionLostException") != std::string::npos;
+            if (!replicaOneGone || std::chrono::steady_clock::now() > until)
                 throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
