@@ -491,6 +491,8 @@ void FLKInstance::Impl::onTick()
                     break;
                 }
                 m_link->onTimer(now);
+                // The access server's figures run out too.
+                noticeVideoDrained(deferred);
                 watchPath(now, deferred);
                 break;
             }

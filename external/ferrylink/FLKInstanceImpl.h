@@ -245,6 +245,10 @@ class FLKInstance::Impl {
     // Our bytes the access server still holds for our slowest receiver of `kind`, as far
     // as its last figures tell: they count in the queue the encoders pace on.
     size_t relayQueuedBytes(flk::wire::Kind kind) const;
+    // After a camera frame was refused for a full queue: once the queue (with the access
+    // server's share of it) is down to three quarters of its limit, the video call-back hears
+    // OnSendDrained, once per refusal spell.
+    void noticeVideoDrained(Deferred& deferred);
     void sendStreamOpen(int msid, const Stream& s);
     void queueLanFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
                        uint32_t frameSeq, const udp::endpoint& to);
@@ -356,6 +360,8 @@ class FLKInstance::Impl {
     std::array<bool, flk::wire::kMediaKindCount> m_toInternet{{true, true, true, true}};
     std::array<RelayFigures, flk::wire::kMediaKindCount> m_relayQueue{};
     unsigned m_videoRate = 0;
+    // The limit of the camera frame last refused for a full queue; 0 when none waits.
+    size_t m_videoRefusedCap = 0;
     // When the last frame was queued: one that follows closer than kFramesCloseTogether
     // joins the loop's next batch instead of leaving from its caller's thread.
     flk::TimePoint m_lastFrameQueued;

@@ -522,6 +522,7 @@ void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
     m_keepaliveRtt.clear();
     m_assembler.clear();
     m_relayQueue = {};
+    m_videoRefusedCap = 0;
     m_nextConnect = Clock::now() + std::chrono::milliseconds(kReconnectMs);
     if (pathBreak) {
         log(FLK_LOG_WARN, "flk.link", "path to the access server broken");

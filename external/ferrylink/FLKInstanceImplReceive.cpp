@@ -97,8 +97,11 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
     }
     case wire::Type::Ack: {
         wire::Ack a;
-        if (m_link && wire::decode(data, size, a))
+        if (m_link && wire::decode(data, size, a)) {
             m_link->onAck(a, now);
+            if (a.kind == Kind::Video)
+                noticeVideoDrained(deferred);
+        }
         return;
     }
     case wire::Type::Data: {
@@ -178,6 +181,8 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
                     std::to_string(q.queuedBytes) + " bytes");
         f.figures = q;
         f.heard = Clock::now();
+        if (q.kind == Kind::Video)
+            noticeVideoDrained(deferred);
         return;
     }
     default:

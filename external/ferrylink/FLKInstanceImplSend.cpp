@@ -93,8 +93,11 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     if (toRelay && m_state != LinkState::Up && lanTargets.empty())
         return false;
     if (toRelay && m_link &&
-        m_link->queuedBytes(kind) + relayQueuedBytes(kind) + size > queueCap(kind, second))
+        m_link->queuedBytes(kind) + relayQueuedBytes(kind) + size > queueCap(kind, second)) {
+        if (kind == Kind::Video)
+            m_videoRefusedCap = queueCap(kind, second);
         return false;
+    }
     uint8_t flags = static_cast<uint8_t>((key ? wire::FrameKey : 0) | (second ? wire::FrameSecond : 0));
     uint32_t frameSeq = ++m_frameSeq[k];
     TimePoint now = Clock::now();
@@ -126,6 +129,15 @@ size_t FLKInstance::Impl::relayQueuedBytes(Kind kind) const
     if (!m_link || f.heard == TimePoint() || msSince(f.heard, Clock::now()) > kRelayFiguresValidMs)
         return 0;
     return f.figures.queuedBytes;
+}
+
+void FLKInstance::Impl::noticeVideoDrained(Deferred& deferred)
+{
+    if (m_videoRefusedCap == 0 || !m_link ||
+        m_link->queuedBytes(Kind::Video) + relayQueuedBytes(Kind::Video) > m_videoRefusedCap / 4 * 3)
+        return;
+    m_videoRefusedCap = 0;
+    deferred.push_back([this] { videoCb.call([](FLKVideoCallback* cb) { cb->OnSendDrained(); }); });
 }
 
 unsigned FLKInstance::Impl::sendingSize(Kind kind)

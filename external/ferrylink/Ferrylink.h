@@ -117,7 +117,8 @@ class FLK_API FLKVideoCallback : public FLKReceiveCallback {
     // The media link to the access server is down / up again.
     virtual void OnLinkDown() = 0;
     virtual void OnLinkUp() = 0;
-    // The send queue was over its limit and has drained.
+    // The send queue refused a frame for being full and is down to three quarters of its
+    // limit again (once per refusal spell).
     virtual void OnSendDrained() = 0;
 };
 

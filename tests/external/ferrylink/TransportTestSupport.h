@@ -71,7 +71,7 @@ class Recorder : public DLL::FLKAudioCallback,
     void OnKeyFrameRequest() override { bump(videoKeyRequests); }
     void OnLinkDown() override {}
     void OnLinkUp() override {}
-    void OnSendDrained() override {}
+    void OnSendDrained() override { bump(sendDrained); }
     void OnPingBack(const void* d, unsigned n) override { OnPingBackAged(d, n, 0); }
     void OnPingBackAged(const void* d, unsigned n, unsigned ageMs) override
     {
@@ -132,7 +132,7 @@ class Recorder : public DLL::FLKAudioCallback,
     std::vector<std::vector<unsigned char>> pings;
     // How long after its arrival each echo was handed over, in ms.
     std::vector<unsigned> pingAges;
-    int videoKeyRequests = 0, screenPauses = 0, screenResumes = 0;
+    int videoKeyRequests = 0, screenPauses = 0, screenResumes = 0, sendDrained = 0;
     DLL::AccessDetectRsltMap detect;
     std::string locIP, publicIP;
     bool detectDone = false;

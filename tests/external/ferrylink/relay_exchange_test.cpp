@@ -326,6 +326,35 @@ TEST_F(RelayExchange, QueueLimitRefusesFramesInsteadOfGrowingWithoutBound)
     EXPECT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
 }
 
+TEST_F(RelayExchange, ARefusedCameraFrameIsToldOnceTheQueueHasDrained)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_EQ(relay.command("DELAY 300"), "OK");
+    auto frame = pattern(400000, 5);
+    auto drained = [&] {
+        std::lock_guard<std::mutex> l(recA.mu);
+        return recA.sendDrained;
+    };
+    // Frames that are taken bring no notice, nor does another kind's queue draining.
+    ASSERT_TRUE(a.SendFilm(frame.data(), 400000, true));
+    ASSERT_TRUE(a.SendVideo(frame.data(), 400000, true, false));
+    ASSERT_TRUE(
+        waitUntil([&] { return a.GetFilmSendingSize() == 0 && a.GetVideoSendingSize() == 0; }, 10000));
+    EXPECT_EQ(drained(), 0);
+    ASSERT_TRUE(a.SendVideo(frame.data(), 400000, false, false));
+    ASSERT_TRUE(a.SendVideo(frame.data(), 400000, false, false));
+    // Refused: nothing can be confirmed before the relay's delay has passed.
+    ASSERT_FALSE(a.SendVideo(frame.data(), 400000, false, false));
+    EXPECT_FALSE(a.SendVideo(frame.data(), 400000, false, false));
+    EXPECT_EQ(drained(), 0);
+    ASSERT_TRUE(waitUntil([&] { return drained() > 0; }, 10000));
+    EXPECT_LE(a.GetVideoSendingSize(), (1u << 20) / 4 * 3);
+    EXPECT_TRUE(a.SendVideo(frame.data(), 400000, false, false));
+    ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
+    // Two refusals in one spell, one notice; none without a refusal since.
+    EXPECT_EQ(drained(), 1);
+}
+
 // Camera frames whose delivery blocks until released: the terminal stops reading, as a
 // receiver on a slow path or a busy machine would.
 class StalledViewer : public DLL::FLKVideoCallback {

@@ -34,7 +34,8 @@
 // per second ("flk_bench"), costs more than 1.3 times raw UDP's CPU per delivered MB at
 // the fixed rate ("flk_bench.cpu"), or loses, damages or reorders a frame the library
 // accepted.
-//   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
+//   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND] [--relay-only]
+//   (--relay-only: the relay's path alone at full speed, for a profiler; no goals)
 //   flk_bench --forward-to PORT   (the forwarder, started by the benchmark itself)
 #include "Datagrams.h"
 #include "Ferrylink.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +163,8 @@ struct Figures {
     uint64_t delivered = 0;
     uint64_t corrupt = 0;
     uint64_t outOfOrder = 0;
+    // How often the library's sender waited for its queue to drain.
+    uint64_t waits = 0;
     double seconds = 0;
     double cpuSeconds = 0;
     std::vector<double> latencyMs;
@@ -251,7 +255,8 @@ class Receiver : public DLL::FLKVideoCallback {
     Tally& m_tally;
 };
 
-// The sending terminal's call-backs: a key-frame request makes the next frame a key frame.
+// The sending terminal's call-backs: a key-frame request makes the next frame a key frame;
+// a refused frame waits until the library says its queue has drained.
 class Sender : public DLL::FLKVideoCallback {
   public:
     void OnRecvData(unsigned short, const unsigned char*, unsigned) override {}
@@ -260,8 +265,30 @@ class Sender : public DLL::FLKVideoCallback {
     void OnKeyFrameRequest() override { keyWanted = true; }
     void OnLinkDown() override {}
     void OnLinkUp() override {}
-    void OnSendDrained() override {}
+    void OnSendDrained() override
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_drained = true;
+        m_cv.notify_one();
+    }
+    // Before each offer: a notice that came for an earlier refusal does not count.
+    void expectRefusal()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_drained = false;
+    }
+    // After a refusal: until the notice comes, or `until` at the latest.
+    void waitDrained(Clock::time_point until)
+    {
+        std::unique_lock<std::mutex> lock(m_mu);
+        m_cv.wait_until(lock, until, [this] { return m_drained; });
+    }
     std::atomic<bool> keyWanted{true};
+
+  private:
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    bool m_drained = false;
 };
 
 bool join(DLL::FLKInstance& inst, unsigned short port, short term)
@@ -324,8 +351,16 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
             // the receiver) is full: that is its flow control, so the sender offers the
             // frame again a moment later, as an encoder holding its output would.
             bool taken = false;
-            while (!(taken = a.SendVideo(frame.data(), kPacket, key, false)) && Clock::now() < schedule.end())
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            for (;;) {
+                sender.expectRefusal();
+                if ((taken = a.SendVideo(frame.data(), kPacket, key, false)))
+                    break;
+                Clock::time_point now = Clock::now();
+                if (now >= schedule.end())
+                    break;
+                ++out.waits;
+                sender.waitDrained(std::min(schedule.end(), now + std::chrono::milliseconds(50)));
+            }
             if (!taken)
                 break;
             ++out.sent;
@@ -519,6 +554,9 @@ void printThroughput(const char* name, const Figures& f)
         100 * f.deliveredShare(), 100 * (1 - f.deliveredShare()), static_cast<unsigned long long>(f.corrupt),
         static_cast<unsigned long long>(f.outOfOrder), f.framesPerSecond(),
         f.framesPerSecond() * kPacket / 1e6);
+    if (f.waits)
+        std::printf("           (the sender waited %llu times for the library's queue to drain)\n",
+                    static_cast<unsigned long long>(f.waits));
 }
 
 void printFixedRate(const char* name, const Figures& f)
@@ -540,6 +578,7 @@ int main(int argc, char** argv)
     double window = 3.0;
     uint64_t maxFrames = 100000000;
     double rate = 4000;
+    bool relayOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             window = std::strtod(argv[++i], nullptr);
@@ -547,8 +586,12 @@ int main(int argc, char** argv)
             maxFrames = std::strtoull(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--rate") && i + 1 < argc)
             rate = std::strtod(argv[++i], nullptr);
+        else if (!std::strcmp(argv[i], "--relay-only"))
+            relayOnly = true;
         else {
-            std::fprintf(stderr, "usage: flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]\n");
+            std::fprintf(
+                stderr,
+                "usage: flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND] [--relay-only]\n");
             return 2;
         }
     }
@@ -566,9 +609,16 @@ int main(int argc, char** argv)
     std::printf("throughput: frames delivered intact and in order, per second of the whole window\n");
     std::fflush(stdout);
 
+    Figures rawBefore, relay, rawAfter, rawDirect, rawFixed, relayFixed;
+    if (relayOnly) {
+        // For profiling the relay's path alone: no baseline, no goals.
+        if (!measureRelay(window, maxFrames, 0, relay))
+            return 1;
+        printThroughput("relay", relay);
+        return relay.corrupt || relay.outOfOrder || relay.delivered < relay.sent ? 1 : 0;
+    }
     std::printf(
         "  (raw UDP through a plain forwarder placed as the relay is: two hops, as the relay's path)\n");
-    Figures rawBefore, relay, rawAfter, rawDirect, rawFixed, relayFixed;
     if (!measureRawUdp(window, maxFrames, 0, true, rawBefore))
         return 1;
     printThroughput("raw UDP", rawBefore);
