@@ -7,6 +7,7 @@
 #include "meeting/video/VideoTypes.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 KVideoDecoders::KVideoDecoders(VideoDecodersEnv env) : m_env(std::move(env))
 {
@@ -65,16 +66,13 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     zlog::Video.detail("create decoder: %d(%s), camid:%d-%d", termId, nickname.toLocal8Bit().constData(),
                        h.camID, number);
     auto* decoder = new KVideoDecoderH264(termId, number, m_env.settings);
-    // Each picture is announced on this object's thread by a call posted for it alone: a
-    // queued connection to this one object would have every decoder thread take the same
-    // lock of the connection table and wake this thread while holding it.
+    // Each picture is announced on this object's thread. The decoder threads add their
+    // pictures to one list, and only the first of a batch posts a call: a posted call a
+    // picture woke this thread once for every picture, and a queued connection to this one
+    // object would have every decoder thread take the same lock of the connection table.
     connect(
         decoder, &KVideoDecoderH264::s_decoded, decoder,
-        [this](short termId, qint8 camId) {
-            QMetaObject::invokeMethod(
-                this, [this, termId, camId] { emit s_decoded(termId, camId); }, Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
+        [this](short termId, qint8 camId) { noteDecoded(termId, camId); }, Qt::DirectConnection);
     connect(decoder, &KVideoDecoderH264::s_camIDChanged, this, &KVideoDecoders::ss_camIDChanged);
     connect(decoder, &KVideoDecoderH264::s_speedStatic, this, &KVideoDecoders::s_speedStatic);
     QWriteLocker lock(&m_lock);
@@ -89,6 +87,41 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     slot = decoder;
     decoder->start();
     decoder->receive(packet, h.key);
+}
+
+void KVideoDecoders::noteDecoded(short termId, qint8 camId)
+{
+    const Notice notice{termId, camId};
+    {
+        std::lock_guard<std::mutex> lock(m_noticesMutex);
+        // While this thread does not come to the list, a stream's later pictures need no
+        // notice of their own: the window fetches only the newest.
+        if (m_notices.size() >= kMaxNotices &&
+            std::find(m_notices.begin(), m_notices.end(), notice) != m_notices.end())
+            return;
+        m_notices.push_back(notice);
+        if (m_notices.size() > 1)
+            return;
+    }
+    QMetaObject::invokeMethod(this, &KVideoDecoders::announceDecoded, Qt::QueuedConnection);
+}
+
+void KVideoDecoders::announceDecoded()
+{
+    // A list of its own: a receiver of the signal may run a nested event loop, which
+    // announces the pictures noted meanwhile.
+    std::vector<Notice> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_noticesMutex);
+        batch.swap(m_notices);
+    }
+    for (const Notice& n : batch)
+        emit s_decoded(n.termId, n.camId);
+    // Its room serves the next batch.
+    batch.clear();
+    std::lock_guard<std::mutex> lock(m_noticesMutex);
+    if (m_notices.empty())
+        m_notices.swap(batch);
 }
 
 bool KVideoDecoders::admit(short termId, QString& nickname)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class CAppDataSaveFile;
 class KVideoDecoderH264;
@@ -38,6 +39,9 @@ class KVideoDecoders : public QObject, public FLKVideoCallback {
   public:
     static constexpr int kIdleCheckMs = 2000;
     static constexpr qint64 kIdleLimitMs = 5000;
+    // Pictures waiting to be announced on this object's thread; past this many, a stream
+    // that already waits adds no further notice.
+    static constexpr size_t kMaxNotices = 1024;
 
     explicit KVideoDecoders(VideoDecodersEnv env = VideoDecodersEnv());
     ~KVideoDecoders() override;
@@ -77,9 +81,17 @@ class KVideoDecoders : public QObject, public FLKVideoCallback {
     void ss_rmUnusedDecoder();
 
   private:
+    struct Notice {
+        short termId;
+        qint8 camId;
+        bool operator==(const Notice& o) const { return termId == o.termId && camId == o.camId; }
+    };
     using CameraMap = std::map<int, KVideoDecoderH264*>;
     bool admit(short termId, QString& nickname);
     QString nicknameOf(short termId);
+    // A decoder's thread: a picture is ready. This object's thread: announce the waiting ones.
+    void noteDecoded(short termId, qint8 camId);
+    void announceDecoded();
     static void stopAll(std::vector<KVideoDecoderH264*>& decoders);
 
     VideoDecodersEnv m_env;
@@ -90,4 +102,7 @@ class KVideoDecoders : public QObject, public FLKVideoCallback {
     std::mutex m_sendersMutex; // guards the two below
     QHash<short, QString> m_senders;
     QSet<short> m_refused;
+
+    std::mutex m_noticesMutex; // guards m_notices
+    std::vector<Notice> m_notices;
 };

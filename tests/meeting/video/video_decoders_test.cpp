@@ -6,11 +6,15 @@
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoDecoders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -198,5 +202,116 @@ TEST(VideoDecoders, PicturesOfManyStreamsAreEachAnnouncedOnTheDecodersThread)
     EXPECT_EQ(offThread, 0);
     for (int s = 1; s <= kStreams; ++s)
         EXPECT_EQ(perStream[s], kPictures) << "stream " << s;
+    decoders.DeleteAllDecoder();
+}
+
+namespace {
+
+// Makes the decoder of (termId, camera 0) with a packet too short to decode and counts its
+// pictures on its own thread, as they are decoded, before this thread hears of them.
+std::atomic<int>* countDecoded(KVideoDecoders& decoders, short termId)
+{
+    decoders.recvData(termId, header(0, 1, 0, true, 0));
+    KVideoDecoderH264* decoder = decoders.decoderOf(termId, 0);
+    if (!decoder)
+        return nullptr;
+    auto* count = new std::atomic<int>(0);
+    QObject::connect(
+        decoder, &KVideoDecoderH264::s_decoded, decoder, [count](short, qint8) { ++*count; },
+        Qt::DirectConnection);
+    QObject::connect(decoder, &QObject::destroyed, [count] { delete count; });
+    return count;
+}
+
+// Waits without running this thread's events, as a busy window thread does.
+bool busyUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!condition())
+        if (deadline.hasExpired())
+            return false;
+        else
+            QThread::msleep(1);
+    return true;
+}
+
+QByteArray picturePacket(const std::vector<QByteArray>& frames, int i)
+{
+    VideoPacketHeader h;
+    h.devID = 0;
+    h.camID = 1;
+    h.sn = static_cast<uint16_t>(i);
+    h.key = i == 0;
+    return packet(h, frames[static_cast<size_t>(i)]);
+}
+
+} // namespace
+
+TEST(VideoDecoders, PicturesDecodedWhileTheWindowThreadIsBusyWaitInABoundedListThatForgetsNoStream)
+{
+    initCoder();
+    KVideoDecoders decoders(quietEnv());
+    decoders.setSender(1, "busy");
+    decoders.setSender(2, "late");
+    std::atomic<int>* first = countDecoded(decoders, 1);
+    std::atomic<int>* second = countDecoded(decoders, 2);
+    ASSERT_TRUE(first && second);
+    QSignalSpy decoded(&decoders, &KVideoDecoders::s_decoded);
+    // More pictures of one stream than the list holds, each decoded before the next comes,
+    // while this thread runs no events; then one picture of another stream.
+    const int pictures = static_cast<int>(KVideoDecoders::kMaxNotices) + 40;
+    const std::vector<QByteArray> frames = h264Frames(pictures, {0});
+    for (int i = 0; i < pictures; ++i) {
+        decoders.recvData(1, picturePacket(frames, i));
+        ASSERT_TRUE(busyUntil([&] { return *first == i + 1; })) << i;
+    }
+    decoders.recvData(2, picturePacket(frames, 0));
+    ASSERT_TRUE(busyUntil([&] { return *second == 1; }));
+    EXPECT_EQ(decoded.count(), 0) << "announced on this thread only";
+
+    QCoreApplication::processEvents();
+    std::map<int, int> perStream;
+    for (const QList<QVariant>& args : decoded)
+        ++perStream[args[0].toInt()];
+    EXPECT_EQ(perStream[1], static_cast<int>(KVideoDecoders::kMaxNotices));
+    EXPECT_EQ(perStream[2], 1) << "a stream not yet waiting is announced past the bound";
+    VideoFrameData frame;
+    EXPECT_TRUE(decoders.getVideoFrame(1, 1, frame));
+    EXPECT_FALSE(decoders.getVideoFrame(1, 1, frame)) << "one newest picture";
+    decoders.DeleteAllDecoder();
+}
+
+TEST(VideoDecoders, AReceiverThatRunsANestedEventLoopHearsEveryPictureOnce)
+{
+    initCoder();
+    KVideoDecoders decoders(quietEnv());
+    decoders.setSender(1, "one");
+    decoders.setSender(2, "two");
+    std::atomic<int>* first = countDecoded(decoders, 1);
+    std::atomic<int>* second = countDecoded(decoders, 2);
+    ASSERT_TRUE(first && second);
+    const std::vector<QByteArray> frames = h264Frames(2, {0});
+    // Both first pictures are decoded, in this order, before this thread runs events: one
+    // batch.
+    decoders.recvData(1, picturePacket(frames, 0));
+    ASSERT_TRUE(busyUntil([&] { return *first == 1; }));
+    decoders.recvData(2, picturePacket(frames, 0));
+    ASSERT_TRUE(busyUntil([&] { return *second == 1; }));
+
+    std::vector<int> heard;
+    bool nestedDone = false;
+    QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders, [&](short termId, qint8) {
+        heard.push_back(termId);
+        if (heard.size() != 1)
+            return;
+        // The first notice of the batch waits in an event loop of its own for a picture
+        // decoded meanwhile; the batch's other notice still comes after it, once.
+        decoders.recvData(1, picturePacket(frames, 1));
+        nestedDone = waitUntil([&] { return heard.size() >= 2; });
+    });
+    ASSERT_TRUE(waitUntil([&] { return heard.size() >= 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nestedDone);
+    EXPECT_EQ(heard, (std::vector<int>{1, 1, 2}));
     decoders.DeleteAllDecoder();
 }
