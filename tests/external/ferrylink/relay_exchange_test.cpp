@@ -222,6 +222,35 @@ TEST_F(RelayExchange, LargeFramesAreCutAndRebuiltWhole)
         EXPECT_EQ(recB.video[i].data, pattern(sizes[i], static_cast<unsigned>(i))) << sizes[i];
 }
 
+// Packets the relay loses are sent again, and the packets that came after them wait at
+// the relay until the gap is filled; the relay then forwards them all at once, each
+// frame whole and in order, while it reuses their buffers for the packets that follow.
+TEST_F(RelayExchange, FramesCrossALossyRelayWholeAndInOrder)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+    ASSERT_EQ(relay.command("LOSS 20"), "OK");
+    const int n = 60;
+    // Sizes of one to four fragments, on two channels at once.
+    for (int i = 0; i < n; ++i) {
+        auto video = pattern(700 + static_cast<size_t>(i) * 70, 500 + i);
+        ASSERT_TRUE(a.SendVideo(video.data(), static_cast<unsigned>(video.size()), i == 0, false)) << i;
+        auto screen = pattern(1300 + static_cast<size_t>(i) * 20, 600 + i);
+        ASSERT_TRUE(a.SendScreen(screen.data(), static_cast<unsigned>(screen.size()), i == 0)) << i;
+    }
+    EXPECT_TRUE(waitUntil([&] { return recB.count(recB.video) == n && recB.count(recB.screen) == n; }, 30000))
+        << recB.count(recB.video) << " " << recB.count(recB.screen);
+    ASSERT_EQ(relay.command("LOSS 0"), "OK");
+    std::lock_guard<std::mutex> l(recB.mu);
+    ASSERT_EQ(recB.video.size(), static_cast<size_t>(n));
+    ASSERT_EQ(recB.screen.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(recB.video[i].data, pattern(700 + static_cast<size_t>(i) * 70, 500 + i)) << i;
+        EXPECT_EQ(recB.screen[i].data, pattern(1300 + static_cast<size_t>(i) * 20, 600 + i)) << i;
+    }
+}
+
 TEST_F(RelayExchange, KeyFrameFlagGatesDeliveryAndRequestsReachTheSender)
 {
     ASSERT_TRUE(join(a, relay.port(), kMeet, 1));

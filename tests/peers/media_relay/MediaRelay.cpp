@@ -1,8 +1,10 @@
 #include "MediaRelay.h"
 #include "MediaRelayParts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <netinet/in.h>
 
 namespace relay {
 
@@ -23,6 +25,13 @@ constexpr size_t kForwardQueueLimit = 16u << 20;
 // more when it is empty.
 constexpr size_t kQueueReportFloor = 64u << 10;
 constexpr int kQueueReportSpacingMs = 20;
+
+// A UDP member's key: its IPv4 address and port (the media port listens on IPv4).
+uint64_t endpointKey(const boost::asio::ip::udp::endpoint& e)
+{
+    const auto* in = reinterpret_cast<const sockaddr_in*>(e.data());
+    return (static_cast<uint64_t>(in->sin_addr.s_addr) << 16) | in->sin_port;
+}
 
 } // namespace
 
@@ -121,9 +130,12 @@ void MediaRelay::startUdpRead()
     m_udp->async_wait(udp::socket::wait_read, [this](boost::system::error_code ec) {
         if (ec == boost::asio::error::operation_aborted || !m_udp)
             return;
+        // What this turn sends leaves in one batch at its end.
+        m_inTurn = true;
         Peer from;
         for (int round = 0; round < 4 && m_udp; ++round) {
             size_t got = m_udpIn.receive(m_udp->native_handle());
+            m_now = Clock::now();
             for (size_t i = 0; i < got && m_udp; ++i) {
                 std::memcpy(from.endpoint.data(), m_udpIn.from(i), m_udpIn.fromLen(i));
                 from.endpoint.resize(m_udpIn.fromLen(i));
@@ -133,6 +145,8 @@ void MediaRelay::startUdpRead()
                 break;
         }
         flushTouched();
+        m_inTurn = false;
+        flushUdp();
         if (m_udp)
             startUdpRead();
     });
@@ -141,10 +155,10 @@ void MediaRelay::startUdpRead()
 void MediaRelay::flushTouched()
 {
     auto now = Clock::now();
-    // Senders hear of their receivers' queues in the same turn that grew them.
-    std::set<int> touched = m_touched;
-    for (int id : touched) {
-        auto it = m_members.find(id);
+    // Senders hear of their receivers' queues in the same turn that grew them (a report
+    // touches only its sender, which is listed already).
+    for (size_t i = 0; i < m_touched.size(); ++i) {
+        auto it = m_members.find(m_touched[i]);
         if (it != m_members.end())
             reportQueues(*it->second, now);
     }
@@ -152,6 +166,7 @@ void MediaRelay::flushTouched()
     for (int id : m_touched) {
         auto it = m_members.find(id);
         if (it != m_members.end()) {
+            it->second->touched = false;
             flk::Link& link = *it->second->link;
             link.flushAcksDue(now);
             link.pump(now);
@@ -219,6 +234,7 @@ void MediaRelay::startTcpRead(const std::shared_ptr<TcpConn>& conn)
             Peer from;
             from.conn = conn;
             from.isTcp = true;
+            m_now = Clock::now();
             while (conn->in.size() - pos >= 2) {
                 size_t len = conn->in[pos] | (conn->in[pos + 1] << 8);
                 if (conn->in.size() - pos - 2 < len)
@@ -239,8 +255,16 @@ MediaRelay::Member* MediaRelay::memberFor(const Peer& from)
         auto it = c ? m_byConn.find(c.get()) : m_byConn.end();
         return it == m_byConn.end() ? nullptr : m_members[it->second].get();
     }
-    auto it = m_byEndpoint.find(from.endpoint);
-    return it == m_byEndpoint.end() ? nullptr : m_members[it->second].get();
+    auto it = m_byEndpoint.find(endpointKey(from.endpoint));
+    return it == m_byEndpoint.end() ? nullptr : it->second;
+}
+
+void MediaRelay::touch(Member& m)
+{
+    if (!m.touched) {
+        m.touched = true;
+        m_touched.push_back(m.id);
+    }
 }
 
 void MediaRelay::seenAddress(const Peer& from, std::string& ip, uint16_t& port) const
@@ -266,7 +290,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
     wire::Type type;
     if (!wire::readHeader(data, size, type))
         return;
-    auto now = Clock::now();
+    const flk::TimePoint now = m_now;
     if (type == wire::Type::Probe) {
         wire::Probe p;
         if (!wire::decode(data, size, p))
@@ -320,7 +344,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
         wire::Ack a;
         if (wire::decode(data, size, a)) {
             m->link->onAck(a, now);
-            m_touched.insert(m->id);
+            touch(*m);
         }
         return;
     }
@@ -330,19 +354,24 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
         size_t n;
         if (!wire::decode(data, size, h, payload, n))
             return;
+        // The list and the fragments' buffers serve the next packets again.
         std::vector<flk::Fragment> ready;
+        ready.swap(m_ready);
         m->link->onData(h, payload, n, ready);
-        m_touched.insert(m->id);
+        touch(*m);
         int id = m->id;
         for (flk::Fragment& f : ready) {
             auto it = m_members.find(id);
-            if (it == m_members.end())
-                break;
-            if (f.header.kind == Kind::Control)
-                onControlMessage(*it->second, f.payload.data(), f.payload.size());
-            else
-                forward(*it->second, f);
+            if (it != m_members.end()) {
+                if (f.header.kind == Kind::Control)
+                    onControlMessage(*it->second, f.payload.data(), f.payload.size());
+                else
+                    forward(*it->second, f);
+            }
+            m_pool.giveBack(std::move(f.payload));
         }
+        ready.clear();
+        m_ready.swap(ready);
         return;
     }
     default:
@@ -365,11 +394,12 @@ void MediaRelay::onHello(const Peer& from, const wire::Hello& hello)
         Peer to = from;
         fresh->link = std::make_unique<flk::Link>(
             [this, to](const uint8_t* d, size_t n) { transmit(to, d, n); }, from.isTcp);
+        fresh->link->setReceivePool(&m_pool);
         m = fresh.get();
         if (from.isTcp)
             m_byConn[from.conn.lock().get()] = m->id;
         else
-            m_byEndpoint[from.endpoint] = m->id;
+            m_byEndpoint[endpointKey(from.endpoint)] = m;
         m_members[m->id] = std::move(fresh);
     }
     m->meetId = hello.meetId;
@@ -490,7 +520,7 @@ void MediaRelay::forward(Member& from, flk::Fragment& fragment)
     wire::DataHeader h = fragment.header;
     // The relay, not the sender, says whose media this is.
     h.srcTerm = from.term;
-    auto now = Clock::now();
+    const flk::TimePoint now = m_now;
     for (int id : from.dests[static_cast<size_t>(h.kind)]) {
         auto it = m_members.find(id);
         if (it == m_members.end())
@@ -511,7 +541,7 @@ void MediaRelay::forward(Member& from, flk::Fragment& fragment)
                 continue;
         }
         d.link->queueFragment(h, fragment.payload.data(), fragment.payload.size(), now);
-        m_touched.insert(d.id);
+        touch(d);
     }
 }
 
@@ -543,7 +573,7 @@ void MediaRelay::reportQueues(Member& src, flk::TimePoint now)
         src.reported[k] = q;
         src.reportedAt[k] = now;
         src.link->queueControl(wire::encodeControl(q), now);
-        m_touched.insert(src.id);
+        touch(src);
     }
 }
 
@@ -600,7 +630,7 @@ void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
             m_udp->send_to(boost::asio::buffer(data, size), to.endpoint, 0, ec);
             return;
         }
-        if (!m_udpFlushPosted) {
+        if (!m_inTurn && !m_udpFlushPosted) {
             m_udpFlushPosted = true;
             boost::asio::post(m_io, [this] {
                 m_udpFlushPosted = false;
@@ -659,10 +689,10 @@ void MediaRelay::removeMember(int id)
         for (auto c = m_byConn.begin(); c != m_byConn.end();)
             c = c->second == id ? m_byConn.erase(c) : std::next(c);
     } else {
-        m_byEndpoint.erase(m.peer.endpoint);
+        m_byEndpoint.erase(endpointKey(m.peer.endpoint));
     }
     m_members.erase(it);
-    m_touched.erase(id);
+    m_touched.erase(std::remove(m_touched.begin(), m_touched.end(), id), m_touched.end());
     refreshAllocations();
 }
 
@@ -686,8 +716,10 @@ void MediaRelay::tick()
     // What the reports queued leaves with the next pump; the timer pumped the rest.
     for (int id : m_touched) {
         auto it = m_members.find(id);
-        if (it != m_members.end())
+        if (it != m_members.end()) {
+            it->second->touched = false;
             it->second->link->pump(now);
+        }
     }
     m_touched.clear();
     m_timer.expires_after(std::chrono::milliseconds(kTickMs));

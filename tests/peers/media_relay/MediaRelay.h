@@ -16,6 +16,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace relay {
 
@@ -86,6 +88,8 @@ class MediaRelay {
     void flushUdp();
     void removeMember(int id);
     Member* memberFor(const Peer& from);
+    // Marks `m` for flushTouched at the end of this turn.
+    void touch(Member& m);
     // The address a peer's packets come from, as this relay sees it (its public address).
     void seenAddress(const Peer& from, std::string& ip, uint16_t& port) const;
     bool dropIncoming();
@@ -105,8 +109,11 @@ class MediaRelay {
     // Outgoing datagrams of one event-loop turn, sent in one call at its end.
     flk::DatagramBatch m_udpOut;
     bool m_udpFlushPosted = false;
+    // Buffers of the fragments received and forwarded, for the next ones (every link's).
+    flk::BufferPool m_pool;
     std::map<int, std::unique_ptr<Member>> m_members;
-    std::map<udp::endpoint, int> m_byEndpoint;
+    // Members reached over UDP, by their address and port.
+    std::unordered_map<uint64_t, Member*> m_byEndpoint;
     std::map<const TcpConn*, int> m_byConn;
     int m_nextMember = 1;
     // Scripted allocations: meeting, source terminal, kind, destination terminal.
@@ -115,7 +122,15 @@ class MediaRelay {
     boost::asio::steady_timer m_delayTimer;
     bool m_delayTimerArmed = false;
     unsigned m_lossAccumulator = 0;
-    std::set<int> m_touched;
+    // The members this turn touched, each once.
+    std::vector<int> m_touched;
+    // Read once per turn of the event loop: every packet of a batch is handled at the
+    // time it was read.
+    flk::TimePoint m_now;
+    // Whether a read turn is under way: it hands its datagrams to the kernel at its end.
+    bool m_inTurn = false;
+    // The fragments one packet completed, kept for the next packet.
+    std::vector<flk::Fragment> m_ready;
 };
 
 } // namespace relay

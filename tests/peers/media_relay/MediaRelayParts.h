@@ -35,6 +35,8 @@ struct MediaRelay::Member {
     // Per destination and kind, the frame whose fragments are being skipped.
     std::map<std::pair<int, uint8_t>, uint32_t> skipping;
     flk::TimePoint lastHeard;
+    // Listed in MediaRelay::m_touched this turn.
+    bool touched = false;
     int audioLoss = 0;
     uint64_t keepalives = 0;
     uint64_t pingsEchoed = 0;
