@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -68,6 +69,7 @@ void PlaceLogger::update()
         m_window = window;
         m_window->installEventFilter(this);
     }
+    followHandle();
     if (m_pending)
         return;
     m_pending = true;
@@ -75,6 +77,23 @@ void PlaceLogger::update()
         m_pending = false;
         logPlaces();
     });
+}
+
+void PlaceLogger::followHandle()
+{
+    // The buttons' desktop places come from the native window's geometry. A window manager
+    // may answer a new size and a new place in two steps: the size at the old place comes
+    // first, and the widget, which took its new place when it was moved, sees no move
+    // when the place follows; the native window does.
+    QWindow* handle = m_owner->window()->windowHandle();
+    if (!handle || handle == m_handle)
+        return;
+    if (m_handle)
+        disconnect(m_handle, nullptr, this, nullptr);
+    m_handle = handle;
+    for (auto changed :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(handle, changed, this, [this] { update(); });
 }
 
 bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)

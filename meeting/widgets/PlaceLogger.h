@@ -2,7 +2,9 @@
 // that a support session (or a script driving the program) can find them from the log:
 // "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's, its
 // window's and the logged buttons' own shows, moves and resizes (a show after a hide logs
-// them again); the owner calls update() after it swapped buttons.
+// them again), and the place the window system gives the window, which may come after the
+// window's own move (a window manager that applies a new size before the new place); the
+// owner calls update() after it swapped buttons.
 // Entries that are no widgets (a menu's actions) are logged from their desktop points.
 #pragma once
 
@@ -20,6 +22,7 @@
 
 class QMenu;
 class QWidget;
+class QWindow;
 
 class PlaceLogger : public QObject {
   public:
@@ -43,6 +46,8 @@ class PlaceLogger : public QObject {
   private:
     PlaceLogger(QWidget* owner, QString what, Points points, int);
     void logPlaces();
+    // Follows the geometry of the native window once the owner's window has one.
+    void followHandle();
     // Drops the logged places of the entries not among those shown.
     void forgetHidden(const QList<QPair<QString, QPoint>>& shown);
     // Drops the logged place of one entry.
@@ -52,6 +57,8 @@ class PlaceLogger : public QObject {
     QString m_what;
     Points m_points;
     QPointer<QWidget> m_window;
+    // The native window of the owner's window, whose geometry the logged places follow.
+    QPointer<QWindow> m_handle;
     QStringList m_logged;
     QSet<QObject*> m_watched;
     // The names the owner gave each watched widget when it was last asked.

@@ -74,9 +74,25 @@ click_place() { # what name
     fi
     sleep 0.1
   done
-  [ -n "$p" ] || { fail "no place logged for $1 \"$2\""; return 1; }
+  if [ -z "$p" ]; then
+    fail "no place logged for $1 \"$2\" inside the run's windows"
+    run_layout "$1" "$2" >&2
+    return 1
+  fi
   # shellcheck disable=SC2086
   meeting_run_click $p
+}
+
+# What a failed look for WHAT's NAME saw: the places logged for it and the run's windows.
+run_layout() { # what name
+  local w
+  echo "logged places of $1 \"$2\":"
+  grep -a "$1: \"$2\" at (" "$(meeting_run_log "$prog")" 2>/dev/null | tail -n 5
+  echo "the run's visible windows:"
+  for w in $(xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null); do
+    echo "$w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xdotool getwindowgeometry --shell "$w" 2>/dev/null |
+      grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')"
+  done
 }
 
 # Replaces the text of the field at WHAT's NAME with TEXT.
