@@ -519,6 +519,17 @@ int main(int argc, char** argv)
                 medianOf(ourSplits, &CpuSplit::encoding), medianOf(theirSplits, &CpuSplit::encoding),
                 medianOf(ourSplits, &CpuSplit::decoding), medianOf(theirSplits, &CpuSplit::decoding),
                 medianOf(ourSplits, &CpuSplit::rest), medianOf(theirSplits, &CpuSplit::rest));
+    // Run by run, in the order they ran: whether a pair's ratio comes from the common work
+    // (a stretch where the host ran one side's x264 slower) or from what only one side does.
+    std::string splitsInTurn;
+    for (size_t i = 0; i < ourSplits.size() && i < theirSplits.size(); ++i) {
+        char pair[160];
+        std::snprintf(pair, sizeof pair, "%s%.4f/%.4f %.4f/%.4f %.4f/%.4f", i ? ", " : "",
+                      ourSplits[i].encoding, theirSplits[i].encoding, ourSplits[i].decoding,
+                      theirSplits[i].decoding, ourSplits[i].rest, theirSplits[i].rest);
+        splitsInTurn += pair;
+    }
+    std::printf("encoding, decoding and the rest run by run, sharer/transcode: %s\n", splitsInTurn.c_str());
     std::map<int, int> picturesAtCrf;
     int keys = 0;
     for (const SentChoice& c : choices) {
