@@ -237,7 +237,8 @@ class FLKInstance::Impl {
     void waitTick();
     void onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size, Deferred& deferred);
     void onControl(const uint8_t* data, size_t size, Deferred& deferred);
-    void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
+    void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred,
+                 flk::TimePoint now);
     void deliverFrame(flk::Frame&& frame, Deferred& deferred);
     // Hands a received frame to the receiver of its kind; outside the lock.
     void handFrame(const flk::Frame& frame);
@@ -245,6 +246,7 @@ class FLKInstance::Impl {
     // Our bytes the access server still holds for our slowest receiver of `kind`, as far
     // as its last figures tell: they count in the queue the encoders pace on.
     size_t relayQueuedBytes(flk::wire::Kind kind) const;
+    size_t relayQueuedBytes(flk::wire::Kind kind, flk::TimePoint now) const;
     // After a camera frame was refused for a full queue: once the queue (with the access
     // server's share of it) is down to three quarters of its limit, the video call-back hears
     // OnSendDrained, once per refusal spell.

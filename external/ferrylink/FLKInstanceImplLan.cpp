@@ -90,7 +90,8 @@ void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* da
         for (auto& lt : m_lanThrough)
             if (lt.second.endpoint == from)
                 lt.second.lastHeard = now;
-        deliver(kLanPath, flk::Fragment{h, std::vector<uint8_t>(payload, payload + n)}, &from, deferred);
+        deliver(kLanPath, flk::Fragment{h, std::vector<uint8_t>(payload, payload + n)}, &from, deferred,
+                Clock::now());
         return;
     }
     default:

@@ -436,9 +436,11 @@ void FLKInstance::Impl::startUdpRead()
                 runDeferred(deferred);
                 return;
             }
+            // One clock read for what one call took from the kernel.
+            const TimePoint arrived = Clock::now();
             for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i) {
                 if (fromAccess(m_udpIn.from(i), m_udpIn.fromLen(i)))
-                    onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+                    onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred, arrived);
             }
             if (!m_udpIn.filled())
                 break;

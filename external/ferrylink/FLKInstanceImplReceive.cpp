@@ -116,7 +116,7 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
             if (f.header.kind == Kind::Control)
                 onControl(f.payload.data(), f.payload.size(), deferred);
             else
-                deliver(kRelayPath, std::move(f), nullptr, deferred);
+                deliver(kRelayPath, std::move(f), nullptr, deferred, now);
         }
         return;
     }
@@ -191,10 +191,9 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
 }
 
 void FLKInstance::Impl::deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom,
-                                Deferred& deferred)
+                                Deferred& deferred, TimePoint now)
 {
     flk::Frame frame;
-    TimePoint now = Clock::now();
     bool whole = m_assembler.add(path, std::move(fragment), frame, now);
     uint64_t dropped = m_assembler.droppedPartials();
     if (dropped != m_loggedPartialDrops &&

@@ -92,15 +92,15 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     bool toRelay = m_toInternet[k] || lanTargets.empty();
     if (toRelay && m_state != LinkState::Up && lanTargets.empty())
         return false;
+    const TimePoint now = Clock::now();
     if (toRelay && m_link &&
-        m_link->queuedBytes(kind) + relayQueuedBytes(kind) + size > queueCap(kind, second)) {
+        m_link->queuedBytes(kind) + relayQueuedBytes(kind, now) + size > queueCap(kind, second)) {
         if (kind == Kind::Video)
             m_videoRefusedCap = queueCap(kind, second);
         return false;
     }
     uint8_t flags = static_cast<uint8_t>((key ? wire::FrameKey : 0) | (second ? wire::FrameSecond : 0));
     uint32_t frameSeq = ++m_frameSeq[k];
-    TimePoint now = Clock::now();
     // A frame that comes on its own leaves over UDP from the caller's thread: handed to the
     // loop, every such frame would wake it. Frames that follow each other closely go to the
     // loop, which sends them in batches while the caller queues the next ones.
@@ -125,8 +125,13 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
 
 size_t FLKInstance::Impl::relayQueuedBytes(Kind kind) const
 {
+    return relayQueuedBytes(kind, Clock::now());
+}
+
+size_t FLKInstance::Impl::relayQueuedBytes(Kind kind, TimePoint now) const
+{
     const RelayFigures& f = m_relayQueue[static_cast<size_t>(kind)];
-    if (!m_link || f.heard == TimePoint() || msSince(f.heard, Clock::now()) > kRelayFiguresValidMs)
+    if (!m_link || f.heard == TimePoint() || msSince(f.heard, now) > kRelayFiguresValidMs)
         return 0;
     return f.figures.queuedBytes;
 }

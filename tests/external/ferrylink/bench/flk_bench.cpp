@@ -167,6 +167,9 @@ struct Figures {
     uint64_t waits = 0;
     double seconds = 0;
     double cpuSeconds = 0;
+    // Of that, the library's own threads; and the relay's process (never counted in a goal).
+    double engineCpuSeconds = 0;
+    double relayCpuSeconds = 0;
     std::vector<double> latencyMs;
 
     double framesPerSecond() const { return seconds > 0 ? static_cast<double>(delivered) / seconds : 0; }
@@ -226,6 +229,24 @@ class Schedule {
 };
 
 using bench::processCpuSeconds;
+
+// User plus system CPU seconds of another process, in clock ticks' steps; 0 when unknown.
+double otherProcessCpuSeconds(pid_t pid)
+{
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    // The fields after the command's name, which ends with the last ')'.
+    const char* rest = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long utime = 0, stime = 0;
+    if (!rest ||
+        std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+        return 0;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Takes what the measurement saw; the measured time is the whole window, or longer when
 // frames were still arriving after it.
@@ -340,6 +361,8 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
     } else {
         std::vector<unsigned char> frame(kPacket);
         double cpuBefore = processCpuSeconds();
+        double engineBefore = bench::namedThreadsCpuSeconds("flk-engine");
+        double relayBefore = otherProcessCpuSeconds(relay.pid());
         Schedule schedule(window, rate);
         while (out.sent < maxFrames) {
             std::optional<Clock::time_point> due = schedule.next(out.sent);
@@ -368,6 +391,8 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
         // What is still on its way arrives shortly; its time counts.
         flktest::waitUntil([&] { return tally.delivered() >= out.sent; }, 3000);
         out.cpuSeconds = processCpuSeconds() - cpuBefore;
+        out.engineCpuSeconds = bench::namedThreadsCpuSeconds("flk-engine") - engineBefore;
+        out.relayCpuSeconds = otherProcessCpuSeconds(relay.pid()) - relayBefore;
         settle(tally, schedule.start(), window, out);
     }
     a.SetVideoCallback(nullptr);
@@ -615,6 +640,12 @@ int main(int argc, char** argv)
         if (!measureRelay(window, maxFrames, 0, relay))
             return 1;
         printThroughput("relay", relay);
+        const double perFrame = relay.delivered ? 1e6 / static_cast<double>(relay.delivered) : 0;
+        std::printf(
+            "  CPU per delivered frame: this process %.2f us (the library's two link threads %.2f us, "
+            "the rest the sending and checking), the relay %.2f us; %.0f%% of %.1f s of two cores\n",
+            relay.cpuSeconds * perFrame, relay.engineCpuSeconds * perFrame, relay.relayCpuSeconds * perFrame,
+            100 * (relay.cpuSeconds + relay.relayCpuSeconds) / (2 * relay.seconds), relay.seconds);
         return relay.corrupt || relay.outOfOrder || relay.delivered < relay.sent ? 1 : 0;
     }
     std::printf(
