@@ -41,15 +41,21 @@ void FLKInstance::Impl::logAssert(const std::string& expression, const char* fil
 
 void FLKInstance::Impl::runDeferred(Deferred& deferred)
 {
+    // The frames' buffers go back to the pool together, under one lock.
+    std::vector<std::vector<uint8_t>> handed;
     for (Deferred::Item& item : deferred.items) {
         if (item.call) {
             item.call();
         } else {
             handFrame(item.frame);
-            m_receivePool.giveBack(std::move(item.frame.data));
+            if (handed.capacity() == 0)
+                handed.reserve(deferred.items.size());
+            handed.push_back(std::move(item.frame.data));
         }
     }
     deferred.items.clear();
+    if (!handed.empty())
+        m_receivePool.giveBack(handed);
 }
 
 bool FLKInstance::Impl::init(bool bypassProxy)

@@ -422,15 +422,22 @@ void FLKInstance::Impl::startUdpRead()
             runDeferred(deferred);
             return;
         }
-        // Drain what is waiting before acknowledging, so one ack covers a burst.
+        // Drain what is waiting before acknowledging, so one ack covers a burst. What the
+        // turn queues (the acknowledgements, packets they let go) leaves at its end, not
+        // from a flush posted for a turn of its own.
+        const bool flushPosted = m_udpFlushPosted;
+        m_udpFlushPosted = true;
         for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
             const size_t got = m_udpIn.receive(m_udp->native_handle());
             if (got == 0 && m_udpIn.error() == ECONNREFUSED) {
+                m_udpFlushPosted = flushPosted;
                 if (refused())
                     return;
+                m_udpFlushPosted = true;
                 break;
             }
             if (got == 0 && m_udpIn.error() != 0) {
+                m_udpFlushPosted = flushPosted;
                 dropLink(m_state == LinkState::Up, deferred);
                 lock.unlock();
                 runDeferred(deferred);
@@ -450,7 +457,8 @@ void FLKInstance::Impl::startUdpRead()
         if (m_udp && gen == m_generation)
             startUdpRead();
         refreshTick();
-        lock.unlock();
+        m_udpFlushPosted = flushPosted;
+        flushUdpUnlocked(lock);
         runDeferred(deferred);
         m_readItems.swap(deferred.items);
     });

@@ -18,6 +18,8 @@ constexpr size_t kMaxRetransmitsPerTick = 64;
 constexpr size_t kSparePackets = kWindowPackets;
 // Likewise for the receiving side: one turn may read (and hand on) a thousand packets.
 constexpr size_t kPoolBuffers = 1024;
+// How many of them a link takes at once.
+constexpr size_t kPoolTakenAtOnce = 32;
 
 double msBetween(TimePoint a, TimePoint b)
 {
@@ -110,9 +112,40 @@ void BufferPool::giveBack(std::vector<uint8_t>&& buffer)
         m_spare.push_back(std::move(buffer));
 }
 
+void BufferPool::take(std::vector<std::vector<uint8_t>>& into, size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    for (; count > 0 && !m_spare.empty(); --count) {
+        into.push_back(std::move(m_spare.back()));
+        m_spare.pop_back();
+    }
+}
+
+void BufferPool::giveBack(std::vector<std::vector<uint8_t>>& buffers)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        for (std::vector<uint8_t>& b : buffers) {
+            if (m_spare.size() < kPoolBuffers && b.capacity() > 0 && b.capacity() <= wire::kMaxDatagram)
+                m_spare.push_back(std::move(b));
+        }
+    }
+    buffers.clear();
+}
+
 std::vector<uint8_t> Link::copyOf(const uint8_t* data, size_t size)
 {
-    return m_pool ? m_pool->copyOf(data, size) : std::vector<uint8_t>(data, data + size);
+    if (!m_pool)
+        return std::vector<uint8_t>(data, data + size);
+    if (m_poolTaken.empty())
+        m_pool->take(m_poolTaken, kPoolTakenAtOnce);
+    std::vector<uint8_t> out;
+    if (!m_poolTaken.empty()) {
+        out = std::move(m_poolTaken.back());
+        m_poolTaken.pop_back();
+    }
+    out.assign(data, data + size);
+    return out;
 }
 
 void Link::recycle(Packet& p)

@@ -34,6 +34,10 @@ class BufferPool {
   public:
     std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
     void giveBack(std::vector<uint8_t>&& buffer);
+    // The same for many at once, under one lock: moves up to `count` spare buffers to the
+    // end of `into`; gives back every buffer of `buffers` (which ends empty).
+    void take(std::vector<std::vector<uint8_t>>& into, size_t count);
+    void giveBack(std::vector<std::vector<uint8_t>>& buffers);
 
   private:
     std::mutex m_mu;
@@ -152,6 +156,8 @@ class Link {
     // give one back for every packet, on two threads (the sender's and the link's owner).
     std::vector<wire::Bytes> m_spare;
     BufferPool* m_pool = nullptr;
+    // Buffers taken from the pool a few dozen at a time, for the packets received next.
+    std::vector<std::vector<uint8_t>> m_poolTaken;
     std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
 };
 
