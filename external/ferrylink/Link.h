@@ -91,7 +91,10 @@ class Link {
     // When the acknowledgements owed are due, if any are.
     std::optional<TimePoint> ackDue() const { return m_ackDue; }
     static constexpr size_t kAckBatch = 16;
-    static constexpr std::chrono::milliseconds kAckDelay{2};
+    // Long enough that a camera's steady flow of a few thousand packets a second is
+    // acknowledged a dozen or so at a time (2 ms took half as many again, each a wake-up
+    // at both ends), short beside the smallest retransmission timeout (100 ms).
+    static constexpr std::chrono::milliseconds kAckDelay{5};
     static constexpr std::chrono::microseconds kAckEarly{500};
 
     // When the owner's timer must next call onTimer, or none: when owed acknowledgements

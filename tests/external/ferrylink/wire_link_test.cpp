@@ -188,8 +188,8 @@ TEST_F(LinkPair, PumpInBatchesSendsUpToTheLimitMostUrgentFirst)
 }
 
 // A steady flow is acknowledged a few packets at a time: at once when 16 are owed, else
-// 2 ms after the first owed packet, by the owner's timer or by a read turn that comes less
-// than half a millisecond before then.
+// a few milliseconds after the first owed packet, by the owner's timer or by a read turn
+// that comes less than half a millisecond before then.
 TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
 {
     using std::chrono::microseconds;
@@ -203,14 +203,21 @@ TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
         int acks;      // acknowledgements sent by the end
         int pendingUs; // when the ones still owed are due, -1: none owed
     };
+    // The delay, and a turn within the early margin before it (400 us before).
+    constexpr int kDelay = static_cast<int>(std::chrono::microseconds(Link::kAckDelay).count());
+    constexpr int kJustBefore = kDelay - 400;
+    static_assert(std::chrono::microseconds(400) < Link::kAckEarly && kDelay > 1000);
     const std::vector<Case> cases = {
-        {"one packet waits", {{0, 1}}, 0, 2000},
+        {"one packet waits", {{0, 1}}, 0, kDelay},
         {"a burst of 16 at once", {{0, 16}}, 1, -1},
         {"16 over two turns", {{0, 15}, {100, 1}}, 1, -1},
-        {"a later packet does not put the time off", {{0, 1}, {1000, 1}}, 0, 2000},
-        {"a turn just before the time sends them", {{0, 1}, {1600, 1}}, 1, -1},
-        {"the timer sends them on time", {{0, 1}, {2000, 0}}, 1, -1},
-        {"then the next ones wait again", {{0, 1}, {1600, 1}, {1700, 1}}, 1, 3700},
+        {"a later packet does not put the time off", {{0, 1}, {kDelay / 2, 1}}, 0, kDelay},
+        {"a turn just before the time sends them", {{0, 1}, {kJustBefore, 1}}, 1, -1},
+        {"the timer sends them on time", {{0, 1}, {kDelay, 0}}, 1, -1},
+        {"then the next ones wait again",
+         {{0, 1}, {kJustBefore, 1}, {kJustBefore + 100, 1}},
+         1,
+         kJustBefore + 100 + kDelay},
     };
     for (const Case& c : cases) {
         Link sender([this](const uint8_t* d, size_t n) { ab.inFlight.emplace_back(d, d + n); }, false);

@@ -35,7 +35,8 @@
 // the fixed rate ("flk_bench.cpu"), or loses, damages or reorders a frame the library
 // accepted.
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND] [--relay-only]
-//   (--relay-only: the relay's path alone at full speed, for a profiler; no goals)
+//   (--relay-only: the relay's path alone, at full speed or at --rate when given, for a
+//   profiler; no goals)
 //   flk_bench --forward-to PORT   (the forwarder, started by the benchmark itself)
 #include "Datagrams.h"
 #include "Ferrylink.h"
@@ -604,13 +605,14 @@ int main(int argc, char** argv)
     uint64_t maxFrames = 100000000;
     double rate = 4000;
     bool relayOnly = false;
+    bool rateGiven = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             window = std::strtod(argv[++i], nullptr);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             maxFrames = std::strtoull(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--rate") && i + 1 < argc)
-            rate = std::strtod(argv[++i], nullptr);
+            rate = std::strtod(argv[++i], nullptr), rateGiven = true;
         else if (!std::strcmp(argv[i], "--relay-only"))
             relayOnly = true;
         else {
@@ -636,10 +638,14 @@ int main(int argc, char** argv)
 
     Figures rawBefore, relay, rawAfter, rawDirect, rawFixed, relayFixed;
     if (relayOnly) {
-        // For profiling the relay's path alone: no baseline, no goals.
-        if (!measureRelay(window, maxFrames, 0, relay))
+        // For profiling the relay's path alone (at full speed, or at --rate when given): no
+        // baseline, no goals.
+        if (!measureRelay(window, maxFrames, rateGiven ? rate : 0, relay))
             return 1;
-        printThroughput("relay", relay);
+        if (rateGiven)
+            printFixedRate("relay", relay);
+        else
+            printThroughput("relay", relay);
         const double perFrame = relay.delivered ? 1e6 / static_cast<double>(relay.delivered) : 0;
         std::printf(
             "  CPU per delivered frame: this process %.2f us (the library's two link threads %.2f us, "
