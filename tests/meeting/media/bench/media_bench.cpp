@@ -212,7 +212,10 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     avcodec_parameters_to_context(dec, st->codecpar);
     avcodec_open2(dec, codec, nullptr);
     int crf = choices.empty() ? 28 : choices.front().crf;
+    // Opening, reconfiguring and closing x264 count as encoding, as on the film encoder's thread.
+    double before = threadCpuNow();
     void* enc = openEncH264(1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency", "high444");
+    encoding += threadCpuNow() - before;
     std::vector<uint8_t> out(size_t(getPicSize(0, 1280, 720)) + 9);
     auto stream = std::make_unique<RtpStream>(sink.port(), 1280, 720, fps);
     AVPacket* pkt = av_packet_alloc();
@@ -222,14 +225,14 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     auto encodeUpTo = [&](int picture, const AVFrame* f) {
         for (; next < choices.size() && choices[next].picture <= picture; ++next) {
             const SentChoice& choice = choices[next];
+            // The decoded picture goes to x264 where it is, as ffmpeg hands it on.
+            const double before = threadCpuNow();
             if (choice.crf != crf) {
                 crf = choice.crf;
                 reconfigEncH264(enc, 1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency",
                                 "high444");
             }
             int type = next == 0 || choice.key ? 1 : 3;
-            // The decoded picture goes to x264 where it is, as ffmpeg hands it on.
-            const double before = threadCpuNow();
             const int size = encodeFrameH264(enc, f, &type, out.data() + 9, int(out.size()) - 9);
             encoding += threadCpuNow() - before;
             if (size > 0 && stream->send(out.data() + 9, size, choice.picture, type == 1))
@@ -245,7 +248,7 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
             std::this_thread::sleep_until(playStart + std::chrono::microseconds(av_rescale_q(
                                                           pkt->dts, st->time_base, AVRational{1, 1000000})));
         // Decoding counted apart from the encoding it hands pictures to.
-        double before = threadCpuNow();
+        before = threadCpuNow();
         if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
             while (avcodec_receive_frame(dec, frame) >= 0) {
                 decoding += threadCpuNow() - before;
@@ -261,7 +264,9 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     stream.reset();
     av_frame_free(&frame);
     av_packet_free(&pkt);
+    before = threadCpuNow();
     closeEncH264(enc);
+    encoding += threadCpuNow() - before;
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
     // Read together: the sink's thread is part of the process's figure.
@@ -414,6 +419,11 @@ int main(int argc, char** argv)
             PictureTracker tracker(&file, spec.fps);
             pictures = &tracker;
             KMediaEncoderH264 encoder(&tracker, encOptions);
+            // Read on the encoder's own thread once it has closed x264: its whole work, to
+            // the nanosecond (a thread looked up by name was now and then not found).
+            QObject::connect(
+                &encoder, &KMediaEncoderH264::s_stopFinished, &encoder, [&] { encoderCpu = threadCpuNow(); },
+                Qt::DirectConnection);
             encoder.start();
             // Waited for without polling: a thread of the bench waking on a clock would be
             // counted as the sharer's and would take the cores from its threads.
@@ -439,7 +449,6 @@ int main(int argc, char** argv)
                 allClosed = closedChanged.wait_for(lock, std::chrono::minutes(2), [&] { return closed; }) &&
                             allClosed;
             }
-            encoderCpu = bench::namedThreadsCpuSeconds("FilmEncoder");
             emit encoder.s_stopEncode();
             encoder.wait();
             encodedW = encoder.encodedWidth();
