@@ -1,6 +1,7 @@
 #include "Link.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace flk {
 
@@ -288,7 +289,11 @@ void Link::flushAcksDue(TimePoint now)
 {
     if (m_acksOwed == 0)
         return;
-    if (m_acksOwed >= kAckBatch || (m_ackDue && now + kAckEarly >= *m_ackDue)) {
+    // The few packets read in the turn after a burst are its tail: a sender that filled
+    // its window with the burst waits for them, so they are acknowledged at once too.
+    const bool burst = m_acksOwed >= kAckBatch;
+    const bool tail = std::exchange(m_lastTurnBurst, burst);
+    if (burst || tail || (m_ackDue && now + kAckEarly >= *m_ackDue)) {
         flushAcks();
         return;
     }

@@ -81,7 +81,8 @@ class Link {
                 std::vector<Fragment>& out);
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
-    // Sends them when they are due: at once once kAckBatch packets are owed, else
+    // Sends them when they are due: at once once kAckBatch packets are owed (and the
+    // turn after such a burst, whose sender may wait for its tail), else
     // kAckDelay after the first of them (timerDue then names that time, and onTimer
     // sends them), so that a steady flow of frames is acknowledged a few at a time
     // rather than each with a datagram of its own that wakes the sender. A call less
@@ -117,6 +118,8 @@ class Link {
     // Reliable packets received since the last acknowledgement, and when it is due.
     size_t m_acksOwed = 0;
     std::optional<TimePoint> m_ackDue;
+    // Whether the last turn that owed any acknowledged a burst.
+    bool m_lastTurnBurst = false;
     struct Packet {
         uint32_t seq = 0;
         wire::Bytes bytes;

@@ -211,6 +211,8 @@ TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
         {"one packet waits", {{0, 1}}, 0, kDelay},
         {"a burst of 16 at once", {{0, 16}}, 1, -1},
         {"16 over two turns", {{0, 15}, {100, 1}}, 1, -1},
+        {"the turn after a burst sends its tail at once", {{0, 16}, {100, 2}}, 2, -1},
+        {"and the turn after the tail waits again", {{0, 16}, {100, 2}, {200, 1}}, 2, 200 + kDelay},
         {"a later packet does not put the time off", {{0, 1}, {kDelay / 2, 1}}, 0, kDelay},
         {"a turn just before the time sends them", {{0, 1}, {kJustBefore, 1}}, 1, -1},
         {"the timer sends them on time", {{0, 1}, {kDelay, 0}}, 1, -1},

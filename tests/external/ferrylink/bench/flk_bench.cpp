@@ -166,6 +166,7 @@ struct Figures {
     uint64_t outOfOrder = 0;
     // How often the library's sender waited for its queue to drain.
     uint64_t waits = 0;
+    double waitedSeconds = 0;
     double seconds = 0;
     double cpuSeconds = 0;
     // Of that, the library's own threads; and the relay's process (never counted in a goal).
@@ -384,6 +385,7 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
                     break;
                 ++out.waits;
                 sender.waitDrained(std::min(schedule.end(), now + std::chrono::milliseconds(50)));
+                out.waitedSeconds += std::chrono::duration<double>(Clock::now() - now).count();
             }
             if (!taken)
                 break;
@@ -581,8 +583,9 @@ void printThroughput(const char* name, const Figures& f)
         static_cast<unsigned long long>(f.outOfOrder), f.framesPerSecond(),
         f.framesPerSecond() * kPacket / 1e6);
     if (f.waits)
-        std::printf("           (the sender waited %llu times for the library's queue to drain)\n",
-                    static_cast<unsigned long long>(f.waits));
+        std::printf(
+            "           (the sender waited %llu times for the library's queue to drain, %.0f ms in all)\n",
+            static_cast<unsigned long long>(f.waits), 1000 * f.waitedSeconds);
 }
 
 void printFixedRate(const char* name, const Figures& f)
