@@ -283,15 +283,21 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
     // Anything left below `expected` is stale after a wrap; drop it.
     while (!ch.early.empty() && static_cast<int32_t>(ch.early.begin()->first - ch.expected) < 0)
         ch.early.erase(ch.early.begin());
+    if (m_acksOwed >= kAckWithinTurn) {
+        flushAcks();
+        m_ackedWithinTurn = true;
+    }
 }
 
 void Link::flushAcksDue(TimePoint now)
 {
-    if (m_acksOwed == 0)
+    if (m_acksOwed == 0) {
+        m_lastTurnBurst = m_lastTurnBurst || std::exchange(m_ackedWithinTurn, false);
         return;
+    }
     // The few packets read in the turn after a burst are its tail: a sender that filled
     // its window with the burst waits for them, so they are acknowledged at once too.
-    const bool burst = m_acksOwed >= kAckBatch;
+    const bool burst = m_acksOwed >= kAckBatch || std::exchange(m_ackedWithinTurn, false);
     const bool tail = std::exchange(m_lastTurnBurst, burst);
     if (burst || tail || (m_ackDue && now + kAckEarly >= *m_ackDue)) {
         flushAcks();

@@ -92,6 +92,9 @@ class Link {
     // When the acknowledgements owed are due, if any are.
     std::optional<TimePoint> ackDue() const { return m_ackDue; }
     static constexpr size_t kAckBatch = 16;
+    // A long burst read in one turn is acknowledged every so many packets as it is read,
+    // so that its sender refills its window while the rest is read.
+    static constexpr size_t kAckWithinTurn = 128;
     // Long enough that a camera's steady flow of a few thousand packets a second is
     // acknowledged a dozen or so at a time (2 ms took half as many again, each a wake-up
     // at both ends), short beside the smallest retransmission timeout (100 ms).
@@ -120,6 +123,7 @@ class Link {
     std::optional<TimePoint> m_ackDue;
     // Whether the last turn that owed any acknowledged a burst.
     bool m_lastTurnBurst = false;
+    bool m_ackedWithinTurn = false;
     struct Packet {
         uint32_t seq = 0;
         wire::Bytes bytes;

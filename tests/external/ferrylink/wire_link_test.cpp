@@ -206,6 +206,7 @@ TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
     // The delay, and a turn within the early margin before it (400 us before).
     constexpr int kDelay = static_cast<int>(std::chrono::microseconds(Link::kAckDelay).count());
     constexpr int kJustBefore = kDelay - 400;
+    constexpr int kWithin = static_cast<int>(Link::kAckWithinTurn);
     static_assert(std::chrono::microseconds(400) < Link::kAckEarly && kDelay > 1000);
     const std::vector<Case> cases = {
         {"one packet waits", {{0, 1}}, 0, kDelay},
@@ -213,6 +214,8 @@ TEST_F(LinkPair, AcknowledgementsOfAFlowLeaveAFewAtATime)
         {"16 over two turns", {{0, 15}, {100, 1}}, 1, -1},
         {"the turn after a burst sends its tail at once", {{0, 16}, {100, 2}}, 2, -1},
         {"and the turn after the tail waits again", {{0, 16}, {100, 2}, {200, 1}}, 2, 200 + kDelay},
+        {"a long burst is acknowledged as it is read", {{0, 2 * kWithin + 44}}, 3, -1},
+        {"and its tail at once, though its end owed none", {{0, 2 * kWithin}, {100, 2}}, 3, -1},
         {"a later packet does not put the time off", {{0, 1}, {kDelay / 2, 1}}, 0, kDelay},
         {"a turn just before the time sends them", {{0, 1}, {kJustBefore, 1}}, 1, -1},
         {"the timer sends them on time", {{0, 1}, {kDelay, 0}}, 1, -1},
