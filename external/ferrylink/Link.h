@@ -95,10 +95,9 @@ class Link {
     // A long burst read in one turn is acknowledged every so many packets as it is read,
     // so that its sender refills its window while the rest is read.
     static constexpr size_t kAckWithinTurn = 128;
-    // Long enough that a camera's steady flow of a few thousand packets a second is
-    // acknowledged a dozen or so at a time (2 ms took half as many again, each a wake-up
-    // at both ends), short beside the smallest retransmission timeout (100 ms).
-    static constexpr std::chrono::milliseconds kAckDelay{5};
+    // Short: a sender whose queue is full waits for it (5 ms saved a few wake-ups a
+    // second on a steady flow and cost a full sender that much more waiting).
+    static constexpr std::chrono::milliseconds kAckDelay{2};
     static constexpr std::chrono::microseconds kAckEarly{500};
 
     // When the owner's timer must next call onTimer, or none: when owed acknowledgements
