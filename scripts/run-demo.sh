@@ -7,8 +7,9 @@
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
 # (when ImageMagick's `import` exists), prints the login line of the program log, the
 # keep-alive count the control server saw and how often the idle run's threads woke up
-# (per second on the whole and in the worst 10 s window, with the busiest threads, beside
-# the goal of at most 5 a second; a figure the demo reports, not a condition it fails on),
+# (per second on the whole and in the worst 10 s window, with the busiest threads, and
+# beyond the main thread's own timers beside the idle benchmark's goal of at most 12 a
+# second; a figure the demo reports, not a condition it fails on),
 # then ends the run with "-stop" and stops the servers.
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
@@ -198,8 +199,11 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 wakeup_report=
-# Wake-ups a second of the whole idle run (all its threads), in any 10 s window.
-wakeup_goal=5
+# Wake-ups a second of the whole idle run (all its threads), in any 10 s window, less the
+# main thread's own timers (the 100 ms level timer and the one-second timers), judged as the
+# idle benchmark judges its row (which also counts the sound server's threads).
+wakeup_timers=11
+wakeup_goal=12
 wakeups_met=no
 if [ $logged_in -eq 1 ]; then
   echo "run-demo: logged in; staying in the meeting for $seconds s"
@@ -241,14 +245,18 @@ if [ $logged_in -eq 1 ]; then
   if [ "$last" -gt 0 ]; then
     deltas=$(wakeup_deltas 0 "$last")
     span=$(span_of 0 "$last")
-    wakeup_report=$(printf '%s\n' "$deltas" | awk -v span="$span" -v worst="${worst:-?}" -v goal="$wakeup_goal" '
+    wakeup_report=$(printf '%s\n' "$deltas" | awk -v span="$span" -v worst="${worst:-?}" -v goal="$wakeup_goal" -v timers="$wakeup_timers" '
       { total += $3 }
-      END { printf "idle wake-ups: %.1f per second over %.0f s, at most %s in any 10 s window (goal: at most %s)", total / span, span, worst, goal }'
+      END {
+        printf "idle wake-ups: %.1f per second over %.0f s, at most %s in any 10 s window", total / span, span, worst
+        beyond = worst == "?" ? "?" : sprintf("%.1f", worst - timers)
+        printf "; beyond the main thread'"'"'s %d timer wake-ups a second: %.1f, at most %s (goal: at most %s)", timers, total / span - timers, beyond, goal
+      }'
       printf '%s\n' "$deltas" | sort -k3 -nr | head -5 |
         awk -v span="$span" 'NF == 3 { printf "\n  %-24s %-16s %.1f/s", $1, $2, $3 / span }')
     if [ -z "$worst" ]; then
       wakeups_met="not judged (idle stretch under $window s)"
-    elif awk -v w="$worst" -v g="$wakeup_goal" 'BEGIN { exit !(w <= g) }'; then
+    elif awk -v w="$worst" -v t="$wakeup_timers" -v g="$wakeup_goal" 'BEGIN { exit !(w - t <= g) }'; then
       wakeups_met=yes
     fi
   fi
