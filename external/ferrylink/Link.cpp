@@ -90,20 +90,6 @@ void Link::sendPacket(Packet& p, TimePoint now)
     m_send(p.bytes.data(), p.bytes.size());
 }
 
-std::vector<uint8_t> BufferPool::copyOf(const uint8_t* data, size_t size)
-{
-    std::vector<uint8_t> out;
-    {
-        std::lock_guard<std::mutex> lock(m_mu);
-        if (!m_spare.empty()) {
-            out = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-    }
-    out.assign(data, data + size);
-    return out;
-}
-
 void BufferPool::giveBack(std::vector<uint8_t>&& buffer)
 {
     if (buffer.capacity() == 0 || buffer.capacity() > wire::kMaxDatagram)

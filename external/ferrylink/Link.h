@@ -32,10 +32,9 @@ struct Fragment {
 // size, a larger one (a frame joined from many packets) goes back to the heap.
 class BufferPool {
   public:
-    std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
     void giveBack(std::vector<uint8_t>&& buffer);
-    // The same for many at once, under one lock: moves up to `count` spare buffers to the
-    // end of `into`; gives back every buffer of `buffers` (which ends empty).
+    // Many at once, under one lock: moves up to `count` spare buffers to the end of
+    // `into`; gives back every buffer of `buffers` (which ends empty).
     void take(std::vector<std::vector<uint8_t>>& into, size_t count);
     void giveBack(std::vector<std::vector<uint8_t>>& buffers);
 
