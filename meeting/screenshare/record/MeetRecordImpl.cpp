@@ -335,11 +335,13 @@ void MeetRecordImpl::stopOnThread()
         zlog::MRecord.info("record stopping...");
         m_muxer.close();
         m_canvas = QImage();
-        setState(RS_IDLE);
+        // Idle is told once the file has its finished name: whoever hears it (the strip's
+        // link to the file) finds the ".mp4".
         const QString from = m_param.path + ".recording";
         const QString to = m_param.path + ".mp4";
         if (!QFile::rename(from, to))
             zlog::MRecord.error("rename record file failed!");
+        setState(RS_IDLE);
     }
     zlog::MRecord.info("record thread quiting...");
     m_thread.quit();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <signal.h>
 #include <stdio.h>
@@ -225,6 +226,29 @@ TEST_F(Recorder, AStillSequenceWritesItsPicturesAndTheMatchingSilence)
     EXPECT_GE(p.videoFrames, 3 * kFps);
     EXPECT_LE(p.videoFrames, 3 * kFps + 1);
     EXPECT_NEAR(p.audioSeconds, 3.0, 0.1);
+}
+
+// Whoever hears that the recorder is idle again finds the finished file under its ".mp4"
+// name: the strip then offers to open it, and a script reads it at once.
+TEST_F(Recorder, TheFinishedFileHasItsNameOnceTheRecorderSaysIdle)
+{
+    MeetRecordImpl rec;
+    const QString base = path("named");
+    std::atomic<int> namedAtIdle{-1};
+    QObject::connect(
+        &rec, &MeetRecord::s_recordStateChanged, &rec,
+        [&](MeetRecord::RECORD_STATE state) {
+            if (state == MeetRecord::RS_IDLE)
+                namedAtIdle = QFile::exists(base + ".mp4") && !QFile::exists(base + ".recording");
+        },
+        Qt::DirectConnection);
+    ASSERT_TRUE(rec.initRecord(param(base)));
+    ASSERT_TRUE(rec.startRecord());
+    ASSERT_TRUE(waitUntil([&] { return rec.getRecordState() == MeetRecord::RS_RECORDING; }));
+    feed(rec, 1100);
+    ASSERT_TRUE(waitUntil([&] { return rec.recordedSeconds() >= 1; }));
+    finish(rec);
+    EXPECT_EQ(namedAtIdle.load(), 1) << "idle was told while the file was still \".recording\"";
 }
 
 TEST_F(Recorder, APauseLeavesNoGapInTheTimeStamps)
