@@ -117,10 +117,13 @@ else
   probe=$(ffprobe -v error -show_entries stream=codec_type,codec_name,channels,sample_rate,duration \
     -of default=nw=1 "$mp4")
   echo "$probe" | paste -sd' '
-  echo "$probe" | grep -q '^codec_name=h264' || fail "no H.264 video"
-  echo "$probe" | grep -q '^codec_name=aac' || fail "no AAC audio"
-  echo "$probe" | grep -q '^channels=1' || fail "the audio is not mono"
-  echo "$probe" | grep -q '^sample_rate=16000' || fail "the audio is not 16 kHz"
+  # grep -q ends at its first match: fed through a pipe, the echo of the lines after it
+  # could die of SIGPIPE on a busy machine, and pipefail would fail a check that matched.
+  probed() { grep -q "$1" <<<"$probe"; }
+  probed '^codec_name=h264' || fail "no H.264 video"
+  probed '^codec_name=aac' || fail "no AAC audio"
+  probed '^channels=1' || fail "the audio is not mono"
+  probed '^sample_rate=16000' || fail "the audio is not 16 kHz"
   # The recording lasts from the recorder's start to the stop taking effect (a loaded
   # machine may take seconds to act on the stop click), plus the title card.
   want=$((seconds + title_seconds))
