@@ -60,7 +60,7 @@ void FLKInstance::Impl::runDeferred(Deferred& deferred)
 
 bool FLKInstance::Impl::init(bool bypassProxy)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_bypassProxy = bypassProxy;
     if (m_inited)
         return true;
@@ -93,7 +93,7 @@ bool FLKInstance::Impl::init(bool bypassProxy)
     m_inited = true;
     boost::asio::post(m_io, [this] {
         waitTick();
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         refreshTick();
     });
     log(FLK_LOG_INFO, "flk", bypassProxy ? "init (proxy bypassed)" : "init");
@@ -103,7 +103,7 @@ bool FLKInstance::Impl::init(bool bypassProxy)
 void FLKInstance::Impl::clean()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         if (!m_inited)
             return;
         m_inited = false;
@@ -111,7 +111,7 @@ void FLKInstance::Impl::clean()
         m_work.reset();
     }
     boost::asio::post(m_io, [this] {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         Deferred ignored;
         dropLink(false, ignored);
         boost::system::error_code ec;
@@ -126,7 +126,7 @@ void FLKInstance::Impl::clean()
     });
     if (m_thread.joinable())
         m_thread.join();
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_tickWait.reset();
     m_tickFd = -1;
     m_lan.reset();
@@ -141,12 +141,12 @@ void FLKInstance::Impl::clean()
 
 bool FLKInstance::Impl::start()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_inited)
         return false;
     m_started = true;
     boost::asio::post(m_io, [this] {
-        std::unique_lock<std::mutex> lock(m_mu);
+        std::unique_lock<flk::BriefMutex> lock(m_mu);
         if (!m_started)
             return;
         if (!m_lan) {
@@ -189,7 +189,7 @@ bool FLKInstance::Impl::start()
 
 void FLKInstance::Impl::stop()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_started)
         return;
     m_started = false;
@@ -201,7 +201,7 @@ void FLKInstance::Impl::stop()
     boost::asio::post(m_io, [this] {
         Deferred deferred;
         {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (m_state != LinkState::Down && m_link) {
                 wire::Bytes bye = wire::encodeBye();
                 carrierSend(bye.data(), bye.size());
@@ -216,7 +216,7 @@ void FLKInstance::Impl::stop()
 
 void FLKInstance::Impl::setNetworkProxy(const FLKNetworkProxyConfig& config)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_proxy = config;
     // The password stays in memory only and is never written to a log.
     log(FLK_LOG_INFO, "flk",
@@ -227,33 +227,33 @@ void FLKInstance::Impl::setNetworkProxy(const FLKNetworkProxyConfig& config)
 
 void FLKInstance::Impl::setTransProtocol(FLKTransProtocol protocol)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_protocol = protocol;
 }
 
 void FLKInstance::Impl::bindAllServerIPAddr(const std::string& addresses)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_serverAddrs = addresses;
     log(FLK_LOG_INFO, "flk", "server addresses: " + addresses);
 }
 
 void FLKInstance::Impl::setTunnelParams(const std::string& params)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_tunnelParams = params;
     log(FLK_LOG_INFO, "flk", "tunnel parameters set (" + std::to_string(params.size()) + " bytes)");
 }
 
 void FLKInstance::Impl::setSelfTermID(short termId)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (m_selfTerm == termId)
         return;
     m_selfTerm = termId;
     if (m_state == LinkState::Up)
         boost::asio::post(m_io, [this] {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (m_state == LinkState::Up)
                 sendHello();
         });
@@ -261,7 +261,7 @@ void FLKInstance::Impl::setSelfTermID(short termId)
 
 void FLKInstance::Impl::setVideoMaxSendRate(unsigned rate)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_videoRate = rate;
     if (m_link)
         m_link->setRateLimit(Kind::Video, rate);
@@ -269,7 +269,7 @@ void FLKInstance::Impl::setVideoMaxSendRate(unsigned rate)
 
 void FLKInstance::Impl::initAccess(const MediaAccessAddress& address, int meetId, const std::string& userId)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     bool changed = !m_access || m_access->host != address.host || m_access->port != address.port ||
                    m_meetId != static_cast<uint32_t>(meetId);
     m_access = address;
@@ -281,7 +281,7 @@ void FLKInstance::Impl::initAccess(const MediaAccessAddress& address, int meetId
         boost::asio::post(m_io, [this] {
             Deferred deferred;
             {
-                std::lock_guard<std::mutex> lock(m_mu);
+                std::lock_guard<flk::BriefMutex> lock(m_mu);
                 if (!m_started)
                     return;
                 dropLink(false, deferred);
@@ -294,7 +294,7 @@ void FLKInstance::Impl::initAccess(const MediaAccessAddress& address, int meetId
 
 void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     // The caller may name the server by another of its ports; the media port we were
     // given for this host stays the one to use.
     if (!m_access || m_access->host != address.host)
@@ -304,7 +304,7 @@ void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
     boost::asio::post(m_io, [this] {
         Deferred deferred;
         {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (!m_started)
                 return;
             // An attempt under way is the rebuilt link already: starting it again would
@@ -325,11 +325,11 @@ void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
 
 void FLKInstance::Impl::updateNickName(const std::string& nickName)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_nickName = nickName;
     if (m_state == LinkState::Up)
         boost::asio::post(m_io, [this] {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (m_state == LinkState::Up)
                 sendHello();
         });
@@ -337,13 +337,13 @@ void FLKInstance::Impl::updateNickName(const std::string& nickName)
 
 void FLKInstance::Impl::updateTermNum(int count)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_termNum = count;
 }
 
 void FLKInstance::Impl::testLanStreamDisable()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_lanDisabled = true;
     m_lanThrough.clear();
     log(FLK_LOG_INFO, "flk.lan", "LAN streams disabled");
@@ -445,7 +445,7 @@ void FLKInstance::Impl::waitTick()
             const bool fired = ::read(m_tickFd, &expirations, sizeof expirations) == sizeof expirations;
             if (fired) {
                 {
-                    std::lock_guard<std::mutex> lock(m_mu);
+                    std::lock_guard<flk::BriefMutex> lock(m_mu);
                     m_tickArmed = false;
                 }
                 onTick();
@@ -458,7 +458,7 @@ void FLKInstance::Impl::onTick()
 {
     Deferred deferred;
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         TimePoint now = Clock::now();
         if (m_started) {
             switch (m_state) {

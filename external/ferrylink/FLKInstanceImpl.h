@@ -9,6 +9,7 @@
 // FLKInstanceImplLan.cpp (the LAN path) and FLKInstanceImplPaths.cpp (path watch, detection).
 #pragma once
 
+#include "BriefMutex.h"
 #include "Datagrams.h"
 #include "Ferrylink.h"
 #include "GreetedSet.h"
@@ -207,7 +208,7 @@ class FLKInstance::Impl {
     void schedulePump();
     // Over UDP, pumps the link and hands each batch to the kernel without `lock` (on m_mu),
     // which is held again on return.
-    void pumpUdp(std::unique_lock<std::mutex>& lock);
+    void pumpUdp(std::unique_lock<flk::BriefMutex>& lock);
     void runDeferred(Deferred& deferred);
     void connectLink(Deferred& deferred);
     void connectUdp();
@@ -222,7 +223,7 @@ class FLKInstance::Impl {
     void flushUdp();
     // flushUdp from a handler of its own, which lets `lock` (on m_mu) go before the
     // kernel takes the datagrams; `lock` is released on return.
-    void flushUdpUnlocked(std::unique_lock<std::mutex>& lock);
+    void flushUdpUnlocked(std::unique_lock<flk::BriefMutex>& lock);
     void sendHello();
     void onPacket(const uint8_t* data, size_t size, Deferred& deferred);
     // `arrived`: when the kernel took the packet, for one that waited to be read.
@@ -273,7 +274,8 @@ class FLKInstance::Impl {
     bool interfaceIsWifi(const std::string& localIP);
     int proxyActive() const { return !m_bypassProxy && m_proxy.type == 1 && !m_proxy.host.empty(); }
 
-    std::mutex m_mu;
+    // Held briefly by every caller and by the loop: see BriefMutex.
+    flk::BriefMutex m_mu;
     boost::asio::io_context m_io;
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
     std::thread m_thread;

@@ -20,7 +20,7 @@ void FLKInstance::Impl::startLanRead()
 {
     m_lan->async_receive_from(boost::asio::buffer(m_lanReadBuf), m_lanFrom,
                               [this](boost::system::error_code ec, size_t n) {
-                                  std::unique_lock<std::mutex> lock(m_mu);
+                                  std::unique_lock<flk::BriefMutex> lock(m_mu);
                                   if (!m_lan || ec == boost::asio::error::operation_aborted)
                                       return;
                                   Deferred deferred;
@@ -103,7 +103,7 @@ void FLKInstance::Impl::lanDetect(const std::vector<LanNeighbor>& terms)
 {
     Deferred deferred;
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         if (m_lanDisabled || !m_lan) {
             deferred.push_back([this] {
                 reportCb.call(
@@ -173,7 +173,7 @@ void FLKInstance::Impl::lanStep(TimePoint now, Deferred& deferred)
 
 bool FLKInstance::Impl::isDetecting()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_detect.has_value();
 }
 

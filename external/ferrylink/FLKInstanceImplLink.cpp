@@ -157,7 +157,7 @@ void FLKInstance::Impl::connectTcp()
             m_remote.address().to_string() + ":" + std::to_string(m_remote.port()));
     uint64_t gen = m_generation;
     m_tcp->async_connect(target, [this, gen, viaProxy](const boost::system::error_code& ec) {
-        std::unique_lock<std::mutex> lock(m_mu);
+        std::unique_lock<flk::BriefMutex> lock(m_mu);
         if (gen != m_generation || !m_tcp)
             return;
         if (ec) {
@@ -200,7 +200,7 @@ void FLKInstance::Impl::connectTcp()
         boost::asio::async_write(
             *m_tcp, boost::asio::buffer(*request),
             [this, gen, request, response](boost::system::error_code ec, size_t) {
-                std::unique_lock<std::mutex> lock(m_mu);
+                std::unique_lock<flk::BriefMutex> lock(m_mu);
                 if (gen != m_generation || !m_tcp)
                     return;
                 if (ec) {
@@ -214,7 +214,7 @@ void FLKInstance::Impl::connectTcp()
                 boost::asio::async_read_until(
                     *m_tcp, *response, "\r\n\r\n",
                     [this, gen, response](boost::system::error_code ec, size_t n) {
-                        std::unique_lock<std::mutex> lock(m_mu);
+                        std::unique_lock<flk::BriefMutex> lock(m_mu);
                         if (gen != m_generation || !m_tcp)
                             return;
                         std::string head(boost::asio::buffers_begin(response->data()),
@@ -269,7 +269,7 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
         if (!m_udpFlushPosted) {
             m_udpFlushPosted = true;
             boost::asio::post(m_io, [this] {
-                std::unique_lock<std::mutex> lock(m_mu);
+                std::unique_lock<flk::BriefMutex> lock(m_mu);
                 m_udpFlushPosted = false;
                 flushUdpUnlocked(lock);
             });
@@ -293,7 +293,7 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
     uint64_t gen = m_generation;
     boost::asio::async_write(*m_tcp, boost::asio::buffer(m_tcpWriteBuf),
                              [this, gen](boost::system::error_code ec, size_t) {
-                                 std::unique_lock<std::mutex> lock(m_mu);
+                                 std::unique_lock<flk::BriefMutex> lock(m_mu);
                                  if (gen != m_generation || !m_tcp)
                                      return;
                                  m_tcpWriting = false;
@@ -352,7 +352,7 @@ void FLKInstance::Impl::flushUdp()
         m_udpOut.clear();
 }
 
-void FLKInstance::Impl::flushUdpUnlocked(std::unique_lock<std::mutex>& lock)
+void FLKInstance::Impl::flushUdpUnlocked(std::unique_lock<flk::BriefMutex>& lock)
 {
     if (!m_udp || m_udpOut.empty()) {
         m_udpOut.clear();
@@ -390,7 +390,7 @@ void FLKInstance::Impl::startUdpRead()
     // Woken when datagrams wait; the reader takes them in batches (and bursts the kernel
     // joined as one buffer), so the first is not read apart from the rest.
     m_udp->async_wait(udp::socket::wait_read, [this, gen](boost::system::error_code ec) {
-        std::unique_lock<std::mutex> lock(m_mu);
+        std::unique_lock<flk::BriefMutex> lock(m_mu);
         if (gen != m_generation || !m_udp)
             return;
         Deferred deferred;
@@ -488,7 +488,7 @@ void FLKInstance::Impl::startTcpRead()
         return;
     m_tcp->async_read_some(
         boost::asio::buffer(m_tcpReadBuf), [this, gen, parse](boost::system::error_code ec, size_t n) {
-            std::unique_lock<std::mutex> lock(m_mu);
+            std::unique_lock<flk::BriefMutex> lock(m_mu);
             if (gen != m_generation || !m_tcp)
                 return;
             Deferred deferred;

@@ -85,7 +85,7 @@ void FLKInstance::Impl::watchPath(TimePoint now, Deferred& deferred)
 bool FLKInstance::Impl::pathDetect(const std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb,
                                    bool keepRefreshing)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_inited || m_detect || addresses.empty())
         return false;
     DetectRun run;
@@ -109,7 +109,7 @@ bool FLKInstance::Impl::pathDetect(const std::vector<MediaAccessAddress>& addres
         m_refreshAddresses.clear();
     }
     boost::asio::post(m_io, [this] {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         if (!m_detect)
             return;
         for (DetectTarget& t : m_detect->targets)
@@ -138,7 +138,7 @@ void FLKInstance::Impl::startDetectRead()
 {
     m_detectSocket->async_receive_from(
         boost::asio::buffer(m_detectReadBuf), m_detectFrom, [this](boost::system::error_code ec, size_t n) {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (!m_detectSocket || ec == boost::asio::error::operation_aborted)
                 return;
             wire::ProbeAck a;
@@ -172,7 +172,7 @@ void FLKInstance::Impl::detectTcpStart(DetectTarget& target, uint32_t runId, siz
     tcp::endpoint ep(target.endpoint->address(), target.endpoint->port());
     TimePoint begun = Clock::now();
     sock->async_connect(ep, [this, sock, runId, index, begun](boost::system::error_code ec) {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         if (!m_detect || m_detect->id != runId || index >= m_detect->targets.size())
             return;
         DetectTarget& t = m_detect->targets[index];
@@ -202,7 +202,7 @@ void FLKInstance::Impl::detectTcpStart(DetectTarget& target, uint32_t runId, siz
                     sock->async_read_some(
                         boost::asio::buffer(*buf), [this, sock, buf, have, runId, index, sentAt,
                                                     reader](boost::system::error_code ec, size_t n) {
-                            std::lock_guard<std::mutex> lock(m_mu);
+                            std::lock_guard<flk::BriefMutex> lock(m_mu);
                             if (!m_detect || m_detect->id != runId || index >= m_detect->targets.size()) {
                                 *reader = nullptr;
                                 return;

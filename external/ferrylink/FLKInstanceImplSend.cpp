@@ -21,7 +21,7 @@ void FLKInstance::Impl::schedulePump()
     if (!m_inited || m_pumpScheduled.exchange(true))
         return;
     boost::asio::post(m_io, [this] {
-        std::unique_lock<std::mutex> lock(m_mu);
+        std::unique_lock<flk::BriefMutex> lock(m_mu);
         m_pumpScheduled = false;
         pumpUdp(lock);
         if (m_link)
@@ -37,7 +37,7 @@ void FLKInstance::Impl::schedulePump()
     });
 }
 
-void FLKInstance::Impl::pumpUdp(std::unique_lock<std::mutex>& lock)
+void FLKInstance::Impl::pumpUdp(std::unique_lock<flk::BriefMutex>& lock)
 {
     // A batch's worth at a time, each sent without the lock, so that the sender queues its
     // next frames while the kernel takes these; carrierSend posts no flush of its own for
@@ -77,7 +77,7 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
 {
     if ((!data && size) || size > wire::kMaxFrameSize)
         return false;
-    std::unique_lock<std::mutex> lock(m_mu);
+    std::unique_lock<flk::BriefMutex> lock(m_mu);
     if (!m_started)
         return false;
     size_t k = static_cast<size_t>(kind);
@@ -147,13 +147,13 @@ void FLKInstance::Impl::noticeVideoDrained(Deferred& deferred)
 
 unsigned FLKInstance::Impl::sendingSize(Kind kind)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_link ? static_cast<unsigned>(m_link->queuedBytes(kind) + relayQueuedBytes(kind)) : 0u;
 }
 
 unsigned FLKInstance::Impl::sendDelayMs(Kind kind)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_link)
         return 0u;
     unsigned own = m_link->sendDelayMs(kind, Clock::now());
@@ -163,13 +163,13 @@ unsigned FLKInstance::Impl::sendDelayMs(Kind kind)
 
 unsigned FLKInstance::Impl::confirmLatencyMs(Kind kind)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_link ? m_link->confirmLatencyMs(kind) : 0u;
 }
 
 bool FLKInstance::Impl::sendIsReady(Kind kind)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_started)
         return false;
     bool lan = false;
@@ -184,7 +184,7 @@ bool FLKInstance::Impl::sendIsReady(Kind kind)
 
 unsigned FLKInstance::Impl::screenIFrameRequestsFromLan(std::list<unsigned>& ids)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     unsigned n = 0;
     for (unsigned id : m_lanIFrameRequesters) {
         ids.push_back(id);
@@ -200,7 +200,7 @@ void FLKInstance::Impl::sendScreenIFrameToLan(const std::list<unsigned>& ids, co
 {
     if ((!data && size) || size > wire::kMaxFrameSize)
         return;
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_lan || m_lanDisabled)
         return;
     uint8_t flags = wire::FrameKey | wire::FrameReplay;
@@ -215,7 +215,7 @@ void FLKInstance::Impl::sendScreenIFrameToLan(const std::list<unsigned>& ids, co
 
 void FLKInstance::Impl::screenRequestIFrame()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     TimePoint now = Clock::now();
     if (m_screenLanSource && m_lan) {
         wire::LanIFrameRequest r;
@@ -239,7 +239,7 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     // The caller reuses its buffer at once: copy before anything else.
     auto copy = std::make_shared<wire::Bytes>(
         wire::encodePing(wire::Type::Ping, static_cast<const uint8_t*>(data), static_cast<size_t>(size)));
-    std::unique_lock<std::mutex> lock(m_mu);
+    std::unique_lock<flk::BriefMutex> lock(m_mu);
     if (!m_inited)
         return;
     if (m_udp) {
@@ -268,7 +268,7 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     boost::asio::post(m_io, [this, copy] {
         Deferred deferred;
         {
-            std::lock_guard<std::mutex> lock(m_mu);
+            std::lock_guard<flk::BriefMutex> lock(m_mu);
             if (m_state != LinkState::Up)
                 return;
             sendPing(*copy, deferred);
@@ -282,7 +282,7 @@ void FLKInstance::Impl::collectPingBack()
 {
     Deferred deferred;
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         if (!m_inited)
             return;
         drainAnswers(deferred);
@@ -305,32 +305,32 @@ void FLKInstance::Impl::sendPing(const wire::Bytes& ping, Deferred& deferred)
 
 void FLKInstance::Impl::getAudioLostRate(int& receiveLoss, int& sendLoss)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     receiveLoss = m_link ? m_link->takeAudioLossPercent() : 0;
     sendLoss = m_sendAudioLoss;
 }
 
 bool FLKInstance::Impl::isForwarding()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_state == LinkState::Up && m_link && m_link->totalQueuedBytes() > 0;
 }
 
 bool FLKInstance::Impl::isLinked()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_state == LinkState::Up;
 }
 
 int FLKInstance::Impl::linkProtocol()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return m_state == LinkState::Up ? m_linkProtocol : FLK_DETECT_NONE;
 }
 
 unsigned short FLKInstance::Impl::lanPort()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     boost::system::error_code ec;
     return m_lan ? m_lan->local_endpoint(ec).port() : 0;
 }
@@ -352,14 +352,14 @@ void FLKInstance::Impl::sendStreamOpen(int msid, const Stream& s)
 
 int FLKInstance::Impl::streamCount()
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     return static_cast<int>(m_streams.size());
 }
 
 int FLKInstance::Impl::allocStream(Kind kind, int ioMode, int16_t srcTerm, bool srcSelf,
                                    const MediaStreamAddr* peer)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (ioMode < 0 || ioMode > 3)
         return 0;
     int msid = m_nextMsid++;
@@ -381,7 +381,7 @@ int FLKInstance::Impl::allocStream(Kind kind, int ioMode, int16_t srcTerm, bool 
 
 void FLKInstance::Impl::freeStream(int msid)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     if (!m_streams.erase(msid))
         return;
     m_lanThrough.erase(msid);
@@ -395,7 +395,7 @@ void FLKInstance::Impl::freeStream(int msid)
 
 void FLKInstance::Impl::modifyPeerAddr(int msid, const MediaStreamAddr& peer)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     auto it = m_streams.find(msid);
     if (it != m_streams.end())
         it->second.peer = peer;
@@ -403,7 +403,7 @@ void FLKInstance::Impl::modifyPeerAddr(int msid, const MediaStreamAddr& peer)
 
 void FLKInstance::Impl::modifyIOMode(int msid, int ioMode)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     auto it = m_streams.find(msid);
     if (it == m_streams.end() || ioMode < 0 || ioMode > 3)
         return;
@@ -414,13 +414,13 @@ void FLKInstance::Impl::modifyIOMode(int msid, int ioMode)
 
 void FLKInstance::Impl::setSendToInternet(Kind kind, bool enabled)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_toInternet[static_cast<size_t>(kind)] = enabled;
 }
 
 void FLKInstance::Impl::announceVideoSource(unsigned srcTermID, int contentType)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_filter.reset(static_cast<int16_t>(srcTermID), kindOfContent(contentType));
 }
 
@@ -447,7 +447,7 @@ void FLKInstance::Impl::startLanThrough(int localMSID, int peerMSID, const std::
 {
     Deferred deferred;
     {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::lock_guard<flk::BriefMutex> lock(m_mu);
         auto ep = parseLanAddress(peerIP);
         if (m_lanDisabled || !m_lan || !ep || !m_streams.count(localMSID)) {
             log(FLK_LOG_INFO, "flk.lan", "LAN-through refused for msid " + std::to_string(localMSID));
@@ -472,7 +472,7 @@ void FLKInstance::Impl::startLanThrough(int localMSID, int peerMSID, const std::
 
 void FLKInstance::Impl::stopLanThrough(int localMSID)
 {
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::lock_guard<flk::BriefMutex> lock(m_mu);
     m_lanThrough.erase(localMSID);
 }
 

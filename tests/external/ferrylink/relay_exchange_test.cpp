@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 namespace relayexchange_test {
 
@@ -249,6 +252,51 @@ TEST_F(RelayExchange, FramesCrossALossyRelayWholeAndInOrder)
         EXPECT_EQ(recB.video[i].data, pattern(700 + static_cast<size_t>(i) * 70, 500 + i)) << i;
         EXPECT_EQ(recB.screen[i].data, pattern(1300 + static_cast<size_t>(i) * 20, 600 + i)) << i;
     }
+}
+
+// Bytes waiting in the receive queue of the UDP socket bound to 127.0.0.1:port; -1 when
+// there is none.
+long udpReceiveQueueBytes(unsigned short port)
+{
+    std::FILE* f = std::fopen("/proc/net/udp", "r");
+    if (!f)
+        return -1;
+    char line[512];
+    long bytes = -1;
+    char want[32];
+    std::snprintf(want, sizeof want, "0100007F:%04X", port);
+    while (std::fgets(line, sizeof line, f)) {
+        char local[64] = {};
+        unsigned long tx = 0, rx = 0;
+        if (std::sscanf(line, " %*s %63s %*s %*s %lx:%lx", local, &tx, &rx) == 3 && !std::strcmp(local, want))
+            bytes = static_cast<long>(rx);
+    }
+    std::fclose(f);
+    return bytes;
+}
+
+TEST_F(RelayExchange, ABacklogTheRelayReadsAtOnceGoesOnWholeAndInOrder)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+    // The relay stops while the sender's window fills its socket, so that it then reads
+    // hundreds of packets in one turn and hands them on, with their acknowledgements, in
+    // pieces as it reads. What its socket could not hold is sent again.
+    ASSERT_EQ(kill(relay.pid(), SIGSTOP), 0);
+    const int n = 800;
+    for (int i = 0; i < n; ++i) {
+        auto video = pattern(1200, 900 + i);
+        ASSERT_TRUE(a.SendVideo(video.data(), 1200, i == 0, false)) << i;
+    }
+    const bool backlog = waitUntil([&] { return udpReceiveQueueBytes(relay.port()) >= 200000; }, 10000);
+    ASSERT_EQ(kill(relay.pid(), SIGCONT), 0);
+    ASSERT_TRUE(backlog) << udpReceiveQueueBytes(relay.port());
+    EXPECT_TRUE(waitUntil([&] { return recB.count(recB.video) == n; }, 30000)) << recB.count(recB.video);
+    std::lock_guard<std::mutex> l(recB.mu);
+    ASSERT_EQ(recB.video.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(recB.video[i].data, pattern(1200, 900 + i)) << i;
 }
 
 TEST_F(RelayExchange, KeyFrameFlagGatesDeliveryAndRequestsReachTheSender)

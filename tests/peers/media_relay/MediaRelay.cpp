@@ -25,6 +25,8 @@ constexpr size_t kForwardQueueLimit = 16u << 20;
 // more when it is empty.
 constexpr size_t kQueueReportFloor = 64u << 10;
 constexpr int kQueueReportSpacingMs = 20;
+// A read turn hands on what it has so far every so many datagrams (two full batches).
+constexpr size_t kForwardEvery = 128;
 
 // A UDP member's key: its IPv4 address and port (the media port listens on IPv4).
 uint64_t endpointKey(const boost::asio::ip::udp::endpoint& e)
@@ -130,7 +132,11 @@ void MediaRelay::startUdpRead()
     m_udp->async_wait(udp::socket::wait_read, [this](boost::system::error_code ec) {
         if (ec == boost::asio::error::operation_aborted || !m_udp)
             return;
-        // What this turn sends leaves in one batch at its end.
+        // What the turn sends leaves in batches as it goes, every kForwardEvery datagrams
+        // read and at the end of each read: the forwarded packets to their receivers, the
+        // acknowledgements to their senders. Held to the turn's end, a burst as large as a
+        // sender's window went on only once it was read whole, and sender, relay and
+        // receiver took turns instead of working side by side.
         m_inTurn = true;
         Peer from;
         for (int round = 0; round < 4 && m_udp; ++round) {
@@ -140,13 +146,17 @@ void MediaRelay::startUdpRead()
                 std::memcpy(from.endpoint.data(), m_udpIn.from(i), m_udpIn.fromLen(i));
                 from.endpoint.resize(m_udpIn.fromLen(i));
                 onPacket(from, m_udpIn.data(i), m_udpIn.size(i));
+                if ((i + 1) % kForwardEvery == 0) {
+                    flushTouched();
+                    flushUdp();
+                }
             }
+            flushTouched();
+            flushUdp();
             if (!m_udpIn.filled())
                 break;
         }
-        flushTouched();
         m_inTurn = false;
-        flushUdp();
         if (m_udp)
             startUdpRead();
     });
