@@ -16,9 +16,10 @@
 // reads batches and sends them on as they came (recvmmsg with GRO, sendmmsg with GSO; no
 // acknowledgements, no retransmission, no order kept). The ratio is then what the
 // transport and the relay add over plain UDP across the same two hops. The forwarded
-// baseline is measured before and after the relay run and the better of the two counts,
-// so that a burst of load from elsewhere on the machine does not flatter the ratio; raw
-// UDP straight from socket to socket is printed beside it, for information.
+// baseline and the relay's path each run twice, taking turns (forwarded, relay,
+// forwarded, relay), and each counts the better of its two windows, so that a burst of
+// load from elsewhere on the machine neither flatters the ratio nor spoils it; raw UDP
+// straight from socket to socket is printed beside them, for information.
 //
 // Fixed rate: both paths then carry the same number of frames per second, for the
 // one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB;
@@ -639,7 +640,7 @@ int main(int argc, char** argv)
     std::printf("throughput: frames delivered intact and in order, per second of the whole window\n");
     std::fflush(stdout);
 
-    Figures rawBefore, relay, rawAfter, rawDirect, rawFixed, relayFixed;
+    Figures rawBefore, relay, relayAgain, rawAfter, rawDirect, rawFixed, relayFixed;
     if (relayOnly) {
         // For profiling the relay's path alone (at full speed, or at --rate when given): no
         // baseline, no goals.
@@ -671,14 +672,21 @@ int main(int argc, char** argv)
         return 1;
     printThroughput("raw UDP", rawAfter);
     std::fflush(stdout);
+    if (!measureRelay(window, maxFrames, 0, relayAgain))
+        return 1;
+    printThroughput("relay", relayAgain);
+    std::fflush(stdout);
     if (!measureRawUdp(window, maxFrames, 0, false, rawDirect))
         return 1;
     printThroughput("direct", rawDirect);
+    // Each path the better of its two windows, taken in turns.
     const Figures& raw = rawBefore.framesPerSecond() >= rawAfter.framesPerSecond() ? rawBefore : rawAfter;
-    double ratio = raw.framesPerSecond() > 0 ? relay.framesPerSecond() / raw.framesPerSecond() : 0;
+    const Figures& relayBest = relay.framesPerSecond() >= relayAgain.framesPerSecond() ? relay : relayAgain;
+    double ratio = raw.framesPerSecond() > 0 ? relayBest.framesPerSecond() / raw.framesPerSecond() : 0;
     std::printf("  ratio relay/raw (forwarded): %.3f (goal: at least %.2f)\n", ratio, kGoalRatio);
     std::printf("  for information, relay/direct raw UDP (one hop, no goal): %.3f\n",
-                rawDirect.framesPerSecond() > 0 ? relay.framesPerSecond() / rawDirect.framesPerSecond() : 0);
+                rawDirect.framesPerSecond() > 0 ? relayBest.framesPerSecond() / rawDirect.framesPerSecond()
+                                                : 0);
 
     std::printf(
         "at a fixed %.0f frames/s (%.1f MB/s), CPU of this process (both terminals or both sockets):\n", rate,
@@ -694,7 +702,7 @@ int main(int argc, char** argv)
     std::printf("  CPU per delivered MB relay/raw: %.2f (goal: at most %.2f)\n", cpuRatio, kGoalCpuRatio);
 
     bench::Verdict verdict;
-    for (const Figures* f : {&relay, &relayFixed}) {
+    for (const Figures* f : {&relay, &relayAgain, &relayFixed}) {
         verdict.check(!f->corrupt && !f->outOfOrder, "frames arrive intact and in order");
         verdict.check(f->delivered >= f->sent, "every frame the library accepted arrives");
     }
