@@ -188,14 +188,25 @@ double threadCpuNow()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// What x264 writes of its settings into a stream (its user data message "x264 - core ...
+// options: ..."), empty when the stream has none.
+std::string x264Settings(const std::vector<uint8_t>& stream)
+{
+    static const char kMark[] = "x264 - core";
+    const auto begin = std::search(stream.begin(), stream.end(), kMark, kMark + sizeof kMark - 1);
+    return std::string(begin, std::find(begin, stream.end(), uint8_t(0)));
+}
+
 // Decodes the whole clip, encodes the pictures the film encoder sent in its last playback,
 // each at the crf and key choice it was sent with, and streams them to the sink; the
-// sink's thread is taken off the figure.
+// sink's thread is taken off the figure. The encoded pictures are kept in bitstream, as
+// the sharer's side keeps what it sent.
 double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
                              const std::vector<SentChoice>& choices, bench::RtpSink& sink, int* encoded,
-                             int* heard, CpuSplit* split)
+                             int* heard, CpuSplit* split, std::vector<uint8_t>* bitstream)
 {
     *encoded = 0;
+    bitstream->clear();
     *heard = 0;
     double encoding = 0, decoding = 0;
     const int endsBefore = sink.pictureEnds();
@@ -235,6 +246,8 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
             int type = next == 0 || choice.key ? 1 : 3;
             const int size = encodeFrameH264(enc, f, &type, out.data() + 9, int(out.size()) - 9);
             encoding += threadCpuNow() - before;
+            if (size > 0)
+                bitstream->insert(bitstream->end(), out.data() + 9, out.data() + 9 + size);
             if (size > 0 && stream->send(out.data() + 9, size, choice.picture, type == 1))
                 ++*encoded;
         }
@@ -387,14 +400,18 @@ int main(int argc, char** argv)
     const FilmSendPort transport = FilmSendPort::transport();
     // The choices of the latest playback, which the transcode after it repeats.
     std::vector<SentChoice> choices, choicesOfRun;
+    // The bitstream the film encoder sent in the latest playback and in the one under way.
+    std::vector<uint8_t> sentStream, streamOfRun;
     PictureTracker* pictures = nullptr;
     encOptions.port.send = [&](unsigned char* data, unsigned size, bool key) {
         const bool ok = transport.send(data, size, key);
         if (ok) {
             ++sent;
             FilmHeader header;
-            if (header.read(data, size))
+            if (header.read(data, size)) {
                 choicesOfRun.push_back(SentChoice{pictures->lastPicture(), header.crf, key});
+                streamOfRun.insert(streamOfRun.end(), data + FilmHeader::kBytes, data + size);
+            }
         }
         return ok;
     };
@@ -407,6 +424,7 @@ int main(int argc, char** argv)
     auto share = [&]() -> double {
         const int sentBefore = sent;
         choicesOfRun.clear();
+        streamOfRun.clear();
         const auto viewerCpuNow = [&] {
             return bench::namedThreadsCpuSeconds("FilmDecoder") + bench::threadsCpuSeconds(viewerThreads);
         };
@@ -459,10 +477,12 @@ int main(int argc, char** argv)
         playedSpans.push_back(bench::wallSeconds() - wallStart);
         const double viewerCpu = viewerCpuNow() - viewerBefore;
         sentPerRun.push_back(sent - sentBefore);
-        choices = choicesOfRun;
         // Per second of the clip, as the transcode's: a playback that took longer than the
         // clip (its opening, its end) does not make its work look cheaper.
         const double cpu = (bench::processCpuSeconds() - start - viewerCpu) / seconds;
+        // The bench's own keeping, after the figure, as the transcode compares its stream after its own.
+        choices = choicesOfRun;
+        sentStream = streamOfRun;
         ourSplits.push_back(
             CpuSplit{encoderCpu / seconds, decoderCpu / seconds, cpu - (encoderCpu + decoderCpu) / seconds});
         return cpu;
@@ -474,19 +494,28 @@ int main(int argc, char** argv)
         return 1;
     }
     bench::moveToPeerCpus(sink.threadId(), false);
-    // How many pictures each transcode encoded of the playback's it repeated, and how many
-    // of them its receiver heard to their end.
+    // How many pictures each transcode encoded of the playback's it repeated, how many of
+    // them its receiver heard to their end, and whether it gave the very bitstream the
+    // playback sent: then x264 did the same work on both sides (the same settings, pictures,
+    // crf and key frames).
     struct Transcoded {
         int encoded, wanted, heard;
+        bool sameStream;
     };
     std::vector<Transcoded> transcoded;
+    std::string theirSettings;
+    // Kept from run to run, as the sharer's side keeps its own, so that neither grows anew.
+    std::vector<uint8_t> bitstream;
     const bench::Paired runs = bench::repeatPaired(repeats, share, [&] {
         int encoded = 0, heard = 0;
         CpuSplit split;
-        const double cpu =
-            transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, sink, &encoded, &heard, &split);
+        const double cpu = transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, sink, &encoded,
+                                                 &heard, &split, &bitstream);
         theirSplits.push_back(split);
-        transcoded.push_back({encoded, int(choices.size()), heard});
+        transcoded.push_back(
+            {encoded, int(choices.size()), heard, !bitstream.empty() && bitstream == sentStream});
+        if (theirSettings.empty())
+            theirSettings = x264Settings(bitstream);
         return cpu;
     });
     // What is still on its way reaches the viewer.
@@ -557,6 +586,17 @@ int main(int argc, char** argv)
     std::printf("the film encoder's choices in the last playback, which the transcode repeats: %s; %d key "
                 "frames; the clip's pictures sent, steps between them: %s\n",
                 crfs.c_str(), keys, stepText.c_str());
+    const int sameStreams = int(std::count_if(transcoded.begin(), transcoded.end(),
+                                              [](const Transcoded& t) { return t.sameStream; }));
+    std::printf("the transcode's bitstream was byte for byte the one the film encoder sent in %d of %d runs "
+                "(the last playback: %zu pictures, %d key frames, %zu bytes)\n",
+                sameStreams, int(transcoded.size()), choices.size(), keys, sentStream.size());
+    const std::string ourSettings = x264Settings(sentStream);
+    if (ourSettings == theirSettings)
+        std::printf("x264 on both sides: %s\n", ourSettings.c_str());
+    else
+        std::printf("x264 on the sharer's side: %s\nx264 in the transcode: %s\n", ourSettings.c_str(),
+                    theirSettings.c_str());
     if (!playedSpans.empty())
         std::printf("playbacks took %.2f-%.2f s of wall time for the %.0f s clip\n",
                     *std::min_element(playedSpans.begin(), playedSpans.end()),
