@@ -57,7 +57,7 @@ cores_of() {
 if [ -z "${BENCH_PEER_CPUS+set}" ]; then
   rest=()
   for c in $(seq 0 $(($(nproc --all) - 1))); do
-    cores_of "$cpus" | grep -qx "$c" || rest+=("$c")
+    grep -qx "$c" < <(cores_of "$cpus") || rest+=("$c")
   done
   if [ "${#rest[@]}" -gt 1 ] && [ "${rest[0]}" = 0 ]; then rest=("${rest[@]:1}"); fi
   BENCH_PEER_CPUS=$(IFS=,; echo "${rest[*]}")
@@ -150,7 +150,7 @@ for run in $(seq 1 "$runs"); do
       done
       if [ "$rc" -ne 0 ]; then
         # A run that printed passing lines but failed a check or crashed still fails.
-        if ! printf '%s\n' "${lines[@]}" | grep -q 'pass=no'; then
+        if ! grep -q 'pass=no' < <(printf '%s\n' "${lines[@]}"); then
           rows+=("$run|$label|-|-|-|no (exit $rc)")
         fi
         failed=1

@@ -81,7 +81,7 @@ packages=(
 # needs a deb-src entry for the suite the binary packages come from.
 src_list=/etc/apt/sources.list.d/zentor-deb-src.sources
 need_update=0
-if ! apt-cache showsrc zeroc-ice 2>/dev/null | grep -q '^Package: zeroc-ice$'; then
+if ! grep -q '^Package: zeroc-ice$' < <(apt-cache showsrc zeroc-ice 2>/dev/null); then
   if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: apt has no source entry for zeroc-ice; run as root" >&2
     exit 1
@@ -100,14 +100,14 @@ fi
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! grep -q 'install ok installed' < <(dpkg-query -W -f='${Status}' "$p" 2>/dev/null); then
     missing+=("$p")
   fi
 done
 
 if [ "$need_update" = 1 ]; then
   apt-get update -qq
-  apt-cache showsrc zeroc-ice 2>/dev/null | grep -q '^Package: zeroc-ice$' ||
+  grep -q '^Package: zeroc-ice$' < <(apt-cache showsrc zeroc-ice 2>/dev/null) ||
     { echo "install-deps: apt still finds no source of zeroc-ice ($src_list)" >&2; exit 1; }
   echo "install-deps: added the source entry $src_list"
 fi

@@ -37,7 +37,7 @@ alive() { # pid exe
 }
 
 answering() {
-  CUPS_SERVER=$socket lpstat -r 2>/dev/null | grep -q 'is running'
+  grep -q 'is running' < <(CUPS_SERVER=$socket lpstat -r 2>/dev/null)
 }
 
 stop_server() {

@@ -327,7 +327,7 @@ meeting_run_wait_window() {
     # Titles are read as UTF-8 text (xdotool's own --name compares the raw WM_NAME bytes, which
     # miss a Chinese title).
     for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-      xdotool getwindowname "$w" 2>/dev/null | grep -qiE "$2" && { echo "$w"; return 0; }
+      grep -qiE "$2" < <(xdotool getwindowname "$w" 2>/dev/null) && { echo "$w"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -523,7 +523,7 @@ meeting_run_bar_place() {
   end=$((SECONDS + 5))
   while :; do
     p=$(meeting_run_place "$1" "$2" "$3")
-    [ "${p#* }" -ge 0 ] 2>/dev/null && grep -a 'Float bar: \(shown\|slid up\)' "$log" | tail -n 1 | grep -q shown && break
+    [ "${p#* }" -ge 0 ] 2>/dev/null && grep -q shown < <(grep -a 'Float bar: \(shown\|slid up\)' "$log" | tail -n 1) && break
     [ $SECONDS -ge $end ] && break
     sleep 0.1
   done
@@ -542,7 +542,7 @@ meeting_run_openbox() {
   openbox --sm-disable >"$1" 2>&1 &
   wm_pid=$!
   for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    grep -q 'window id' < <(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) && return 0
     kill -0 "$wm_pid" 2>/dev/null || return 1
     sleep 0.1
   done

@@ -52,7 +52,7 @@ done
 scenario_shots sent
 [ -n "$bob_sent" ] || fail "Bob's Return sent nothing (his \"Send(s)\" stayed grey)"
 scenario_logged "$ann_log" 'Callback: receive msg from Bob' 30 || fail "Ann did not receive Bob's line"
-query requests | grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "hello&nbsp;host&nbsp;from&nbsp;Bob"$' ||
+grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "hello&nbsp;host&nbsp;from&nbsp;Bob"$' < <(query requests) ||
   fail "the server did not record Bob's line to Ann"
 [ $rc = 0 ] && echo "chat-first checks passed"
 exit $rc

@@ -75,8 +75,8 @@ for _ in $(seq 1 150); do [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_l
 [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] || fail "Bob did not receive the private message"
 for _ in $(seq 1 50); do [ "$(query count IMSession.sendIMMsg)" = 2 ] && break; sleep 0.2; done
 [ "$(query count IMSession.sendIMMsg)" = 2 ] || fail "the server counted $(query count IMSession.sendIMMsg) sends, not 2"
-query requests | grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "only&nbsp;for&nbsp;Bob"$' &&
-  ! query requests | grep -q '32767 "only' || fail "the server did not record a send to Bob alone"
+grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "only&nbsp;for&nbsp;Bob"$' < <(query requests) &&
+  ! grep -q '32767 "only' < <(query requests) || fail "the server did not record a send to Bob alone"
 scenario_shots private
 
 # Bob leaves his run; Ann writes to everybody again; Bob started again catches up.
@@ -89,7 +89,7 @@ for _ in 1 2 3; do
   ann_pick a || continue
   ann_type "while you were away" || continue
   for _ in $(seq 1 50); do
-    query requests | grep -qE '32767 "while&nbsp;you&nbsp;were&nbsp;away"$' && { to_all=1; break; }
+    grep -qE '32767 "while&nbsp;you&nbsp;were&nbsp;away"$' < <(query requests) && { to_all=1; break; }
     sleep 0.2
   done
   [ -n "$to_all" ] && break

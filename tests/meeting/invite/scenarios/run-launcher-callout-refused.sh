@@ -83,7 +83,7 @@ dx=$(((BX + BW / 2) - (DX + DW / 2)))
 dy=$(((BY + BH / 2) - (DY + DH / 2)))
 [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] ||
   fail "the box's middle lies ($dx, $dy) off the invite dialog's middle"
-"$bin/zt_peer_query" "$SCRIPT_PROXY" requests | grep -q '^callInvite ' && fail "a call went to the server"
+grep -q '^callInvite ' < <("$bin/zt_peer_query" "$SCRIPT_PROXY" requests) && fail "a call went to the server"
 
 [ $rc = 0 ] && echo "refused call-out checks passed"
 exit $rc

@@ -128,9 +128,9 @@ shot link
 
 requests=$("$bin/zt_peer_query" "$SCRIPT_PROXY" requests)
 [ "$(echo "$requests" | grep -c '^callInvite ')" -ge 3 ] || fail "the server recorded fewer than three calls"
-echo "$requests" | grep -q '^cancelCall ' || fail "the server recorded no hang-up"
-echo "$requests" | grep -q '^smsInvite ' || fail "the server recorded no SMS"
-echo "$requests" | grep -q '^MeetBridge.Invite .* 900' || fail "the server recorded no bridge invitation"
+grep -q '^cancelCall ' <<<"$requests" || fail "the server recorded no hang-up"
+grep -q '^smsInvite ' <<<"$requests" || fail "the server recorded no SMS"
+grep -q '^MeetBridge.Invite .* 900' <<<"$requests" || fail "the server recorded no bridge invitation"
 
 touch "$work/sync/quit"
 scenario_client_wait bob || fail "Bob's scenario failed"

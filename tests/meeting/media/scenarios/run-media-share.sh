@@ -121,7 +121,7 @@ for name in Ann Cy; do
 done
 echo "== the control server's media requests"
 grep -E 'MediaCtrl\.(startPlayMedia|pausePlayMedia|stopPlayMedia)' "$work/requests" || true
-grep -E 'MediaCtrl\.startPlayMedia' "$work/requests" | grep -q 'clip\.mp4' || fail "no playback of clip.mp4 recorded"
+grep -q 'clip\.mp4' < <(grep -E 'MediaCtrl\.startPlayMedia' "$work/requests") || fail "no playback of clip.mp4 recorded"
 grep -F "$work" "$work/requests" >/dev/null && fail "a local path reached the server"
 echo "== Bob's media lines"
 grep -E "notify(Start|Pause|Stop)PlayMedia|decoded [0-9]+ frames" "$bob_log" | sed 's/^[^]]*\] //'

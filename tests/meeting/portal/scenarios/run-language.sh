@@ -104,7 +104,7 @@ if tip=$(meeting_run_box "$prog" 30); then
     xdotool windowactivate --sync "$tip" 2>/dev/null
     xdotool key Return
     for _ in $(seq 1 50); do
-      xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null | grep -qx "$tip" || break 2
+      grep -qx "$tip" < <(xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null) || break 2
       sleep 0.1
     done
   done

@@ -125,7 +125,7 @@ answer_box() { # name before keys...
     xdotool windowactivate --sync "$box" 2>/dev/null
     xdotool key "$@"
     for _ in $(seq 1 50); do
-      run_windows | grep -qx "$box" || return 0
+      grep -qx "$box" < <(run_windows) || return 0
       sleep 0.1
     done
   done
@@ -216,7 +216,7 @@ for _ in 1 2 3; do
   if [ "$language" = en_US ]; then
     grep -qF "slot_loginFailed. (Login failed! ($named))" "$(meeting_run_log "$prog")" && { refused=1; break; }
   else
-    grep -a "slot_loginFailed. (" "$(meeting_run_log "$prog")" | grep -qF "127.0.0.1:$proxy_port" && { refused=1; break; }
+    grep -qF "127.0.0.1:$proxy_port" < <(grep -a "slot_loginFailed. (" "$(meeting_run_log "$prog")") && { refused=1; break; }
   fi
 done
 [ $refused = 1 ] || fail "the login box did not name the proxy: $(grep -a 'slot_loginFailed' "$(meeting_run_log "$prog")" | tail -1)"
@@ -288,7 +288,7 @@ proxy_login "" ""
 listed=0
 for _ in 1 2 3; do
   click_place "Meeting list" "Refresh"
-  grep -a "slot_reFreshExe. (" "$(meeting_run_log "$prog")" | grep -qF "127.0.0.1:$proxy_port" && { listed=1; break; }
+  grep -qF "127.0.0.1:$proxy_port" < <(grep -a "slot_reFreshExe. (" "$(meeting_run_log "$prog")") && { listed=1; break; }
   sleep 1
 done
 [ $listed = 1 ] || fail "the list did not name the proxy: $(grep -a 'slot_reFreshExe' "$(meeting_run_log "$prog")" | tail -1)"

@@ -170,8 +170,8 @@ steps() {
   # The sharer's own pointer move holds remote control for a moment (a pause at the new
   # place, then "finished"): Bob clicks once it is given back.
   for _ in $(seq 1 300); do
-    tail -n +"$from" "$log" | grep -a 'pause remoteCtrl' |
-      sed -n '/curPos:300-1000/,$p' | grep -aq 'pause remoteCtrl finished' && { resumed=1; break; }
+    grep -aq 'pause remoteCtrl finished' < <(tail -n +"$from" "$log" | grep -a 'pause remoteCtrl' |
+      sed -n '/curPos:300-1000/,$p') && { resumed=1; break; }
     sleep 0.1
   done
   [ -n "$resumed" ] || { fail "remote control did not resume after Ann's pointer moved"; return; }
@@ -209,7 +209,7 @@ steps() {
     { fail "the title bar's restore button left Ann's window maximised"; return; }
   local main_window w
   for w in $(xdotool search --onlyvisible --pid "$ann_pid" --name '^Zentor$'); do
-    xwininfo -id "$w" | grep -q 'Width: 1920' && main_window=$w
+    grep -q 'Width: 1920' < <(xwininfo -id "$w") && main_window=$w
   done
   [ -n "${main_window:-}" ] || { fail "Ann's main window is not the screen's width"; return; }
   xdotool windowsize "$main_window" 1600 900
@@ -252,13 +252,13 @@ steps() {
   [ -n "$ended" ] || { shot no-escape; fail "Escape did not end the marking"; return; }
   waited bob-saw-escape-end 60 || fail "Bob did not see the marking end after Escape"
   waited bob-still-sharing 30 || fail "the share did not go on after the marking"
-  tail -n +"$from" "$log" | grep -aq 'Stop screen share' && fail "the share stopped with the marking"
+  grep -aq 'Stop screen share' < <(tail -n +"$from" "$log") && fail "the share stopped with the marking"
   shot after-escape
 }
 # 0 once the log has a line matching PATTERN from line FROM on (within SECONDS).
 logged_after() { # from pattern seconds
   for _ in $(seq 1 $((${3:-60} * 10))); do
-    tail -n +"$1" "$log" | grep -aqE "$2" && return 0
+    grep -aqE "$2" < <(tail -n +"$1" "$log") && return 0
     sleep 0.1
   done
   return 1

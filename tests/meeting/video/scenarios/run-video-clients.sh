@@ -41,7 +41,7 @@ rc=0
 clients_finish "$work" "${names[@]}" || rc=1
 echo "== server video requests"
 grep -E 'VideoCtrl|Video' "$work/requests" | grep -E 'setCameraNumberNumber|startVideoEx|batchSubscribeVideo|stopVideo|startVideo|setMultiCameras' || true
-if ! grep -E 'setCameraNumberNumber' "$work/requests" | grep -q '2'; then
+if ! grep -q '2' < <(grep -E 'setCameraNumberNumber' "$work/requests"); then
   echo "the server did not record two cameras" >&2
   rc=1
 fi

@@ -18,7 +18,7 @@ cat "$out"
 
 held() { sed -n "/^== $1\$/,/^== /p" "$out" | grep '^board '; }
 ann=$(held Ann)
-if [ -z "$ann" ] || ! echo "$ann" | grep -q ' text 200,220 hello board$'; then
+if [ -z "$ann" ] || ! grep -q ' text 200,220 hello board$' <<<"$ann"; then
   echo "Ann does not hold the moved text" >&2
   exit 1
 fi

@@ -67,7 +67,7 @@ modal_window() { # run [except]
   for _ in $(seq 1 600); do
     for w in $(on "$1" xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
       [ "$w" = "${2:-}" ] && continue
-      on "$1" xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL && { echo "$w"; return 0; }
+      grep -q _NET_WM_STATE_MODAL < <(on "$1" xprop -id "$w" _NET_WM_STATE 2>/dev/null) && { echo "$w"; return 0; }
     done
     sleep 0.1
   done

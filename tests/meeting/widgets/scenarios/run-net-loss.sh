@@ -47,7 +47,7 @@ log=$(meeting_run_log "$work/run")
 # Waits until the log, from line `from` on, holds a line matching the pattern.
 wait_line() { # from pattern seconds
   for _ in $(seq 1 $(($3 * 10))); do
-    tail -n +"$1" "$log" 2>/dev/null | grep -q -E "$2" && return 0
+    grep -q -E "$2" < <(tail -n +"$1" "$log" 2>/dev/null) && return 0
     kill -0 "$(cat "$work/run/run.pid")" 2>/dev/null || return 1
     sleep 0.1
   done
