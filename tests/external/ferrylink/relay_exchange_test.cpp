@@ -426,7 +426,10 @@ TEST_F(RelayExchange, ARefusedCameraFrameIsToldOnceTheQueueHasDrained)
     EXPECT_EQ(drained(), 0);
     ASSERT_TRUE(waitUntil([&] { return drained() > 0; }, 10000));
     EXPECT_LE(a.GetVideoSendingSize(), (1u << 20) / 4 * 3);
-    EXPECT_TRUE(a.SendVideo(frame.data(), 400000, false, false));
+    // The notice promises room for a quarter of the limit, not for the refused frame:
+    // the relay's acknowledgements may come a few packets at a time.
+    auto quarter = pattern((1u << 20) / 4, 6);
+    EXPECT_TRUE(a.SendVideo(quarter.data(), static_cast<unsigned>(quarter.size()), false, false));
     ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
     // Two refusals in one spell, one notice; none without a refusal since.
     EXPECT_EQ(drained(), 1);
