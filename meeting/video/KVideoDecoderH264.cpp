@@ -29,6 +29,9 @@ KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* 
     connect(this, &KVideoDecoderH264::s_recvData, this, [this](QByteArray vdata) {
         m_backlog.taken();
         slot_recvData(std::move(vdata));
+        --m_unhandled;
+        if (m_afterPacket)
+            m_afterPacket();
     });
     connect(this, &KVideoDecoderH264::s_clearCamID, this, &KVideoDecoderH264::slot_clearCamID);
     connect(m_reportTimer, &QTimer::timeout, this, &KVideoDecoderH264::slot_reportSpeed);
@@ -91,7 +94,7 @@ bool KVideoDecoderH264::takeDecodedFrame(VideoFrameData& out)
     return true;
 }
 
-void KVideoDecoderH264::receive(const QByteArray& packet, bool keyFrame)
+bool KVideoDecoderH264::receive(const QByteArray& packet, bool keyFrame)
 {
     switch (m_backlog.offer(keyFrame)) {
     case FrameBacklog::Verdict::Pass:
@@ -106,11 +109,13 @@ void KVideoDecoderH264::receive(const QByteArray& packet, bool keyFrame)
         zlog::Video.warning("video decoder %d packets behind, dropping until the next key frame. termid:%d, "
                             "camid:%d-%d",
                             m_backlog.pending(), m_termId, m_camID.load(), m_devId);
-        return;
+        return false;
     case FrameBacklog::Verdict::Drop:
-        return;
+        return false;
     }
+    ++m_unhandled;
     emit s_recvData(packet);
+    return true;
 }
 
 qint64 KVideoDecoderH264::lastReceiveTime()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 class CAppDataSaveFile;
@@ -37,8 +38,14 @@ class KVideoDecoderH264 : public QObject {
     bool openCodec();
 
     // Queues one packet for the decoder's thread; any thread. While the thread lags more
-    // than a few packets behind, packets are dropped until the next key frame.
-    void receive(const QByteArray& packet, bool keyFrame);
+    // than a few packets behind, packets are dropped until the next key frame. Whether the
+    // packet was queued.
+    bool receive(const QByteArray& packet, bool keyFrame);
+    // Called on the decoder's thread once each queued packet has been handled (decoded or
+    // not); set before the thread starts.
+    void setAfterPacket(std::function<void()> afterPacket) { m_afterPacket = std::move(afterPacket); }
+    // Packets queued by receive() that the thread has not handled.
+    int unhandled() const { return m_unhandled.load(); }
     const FrameBacklog& backlog() const { return m_backlog; }
 
     bool takeDecodedFrame(VideoFrameData& out);
@@ -87,4 +94,6 @@ class KVideoDecoderH264 : public QObject {
 
     KSpeedStatic m_stat;
     FrameBacklog m_backlog;
+    std::function<void()> m_afterPacket;
+    std::atomic<int> m_unhandled{0};
 };

@@ -55,7 +55,9 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
         if (sender != m_table.end()) {
             auto it = sender->second.find(number);
             if (it != sender->second.end()) {
-                it->second->receive(packet, h.key);
+                packetQueued();
+                if (!it->second->receive(packet, h.key))
+                    packetsDone(1);
                 return;
             }
         }
@@ -73,6 +75,7 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     connect(
         decoder, &KVideoDecoderH264::s_decoded, decoder,
         [this](short termId, qint8 camId) { noteDecoded(termId, camId); }, Qt::DirectConnection);
+    decoder->setAfterPacket([this] { packetsDone(1); });
     connect(decoder, &KVideoDecoderH264::s_camIDChanged, this, &KVideoDecoders::ss_camIDChanged);
     connect(decoder, &KVideoDecoderH264::s_speedStatic, this, &KVideoDecoders::s_speedStatic);
     QWriteLocker lock(&m_lock);
@@ -81,28 +84,58 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     KVideoDecoderH264*& slot = m_table[termId][number];
     if (slot) {
         delete decoder;
-        slot->receive(packet, h.key);
-        return;
+        decoder = slot;
+    } else {
+        slot = decoder;
+        decoder->start();
     }
-    slot = decoder;
-    decoder->start();
-    decoder->receive(packet, h.key);
+    packetQueued();
+    if (!decoder->receive(packet, h.key))
+        packetsDone(1);
 }
 
 void KVideoDecoders::noteDecoded(short termId, qint8 camId)
 {
     const Notice notice{termId, camId};
-    {
-        std::lock_guard<std::mutex> lock(m_noticesMutex);
-        // While this thread does not come to the list, a stream's later pictures need no
-        // notice of their own: the window fetches only the newest.
-        if (m_notices.size() >= kMaxNotices &&
-            std::find(m_notices.begin(), m_notices.end(), notice) != m_notices.end())
-            return;
-        m_notices.push_back(notice);
-        if (m_notices.size() > 1)
-            return;
-    }
+    std::unique_lock<std::mutex> lock(m_noticesMutex);
+    // While this thread does not come to the list, a stream's later pictures need no
+    // notice of their own: the window fetches only the newest.
+    if (m_notices.size() >= kMaxNotices &&
+        std::find(m_notices.begin(), m_notices.end(), notice) != m_notices.end())
+        return;
+    if (m_notices.empty())
+        m_firstWaiting = std::chrono::steady_clock::now();
+    m_notices.push_back(notice);
+    // The picture's own packet is done right after this, and that decides.
+    if (m_inFlight <= 0)
+        postIfDue(lock);
+}
+
+void KVideoDecoders::packetQueued()
+{
+    std::lock_guard<std::mutex> lock(m_noticesMutex);
+    ++m_inFlight;
+}
+
+void KVideoDecoders::packetsDone(int count)
+{
+    std::unique_lock<std::mutex> lock(m_noticesMutex);
+    m_inFlight -= count;
+    postIfDue(lock);
+}
+
+void KVideoDecoders::postIfDue(std::unique_lock<std::mutex>& lock)
+{
+    // Only the first picture of a batch posts a call; the pictures of streams decoded at
+    // the same moments wait for each other, so that they reach this thread with one
+    // wake-up, unless the first of them has waited long enough.
+    if (m_notices.empty() || m_announcePosted)
+        return;
+    if (m_inFlight > 0 &&
+        std::chrono::steady_clock::now() - m_firstWaiting < std::chrono::milliseconds(m_env.holdForOthersMs))
+        return;
+    m_announcePosted = true;
+    lock.unlock();
     QMetaObject::invokeMethod(this, &KVideoDecoders::announceDecoded, Qt::QueuedConnection);
 }
 
@@ -114,6 +147,7 @@ void KVideoDecoders::announceDecoded()
     {
         std::lock_guard<std::mutex> lock(m_noticesMutex);
         batch.swap(m_notices);
+        m_announcePosted = false;
     }
     for (const Notice& n : batch)
         emit s_decoded(n.termId, n.camId);
@@ -184,12 +218,17 @@ void KVideoDecoders::stopAll(std::vector<KVideoDecoderH264*>& decoders)
     // Every thread is asked first, so they wind down together.
     for (KVideoDecoderH264* d : decoders)
         d->requestQuit();
+    int left = 0;
     for (KVideoDecoderH264* d : decoders) {
         d->quitAndWait();
-        // The thread has ended: nothing of the decoder runs any more.
+        // The thread has ended: nothing of the decoder runs any more, and the packets
+        // still in its queue are never handled.
+        left += d->unhandled();
         delete d;
     }
     decoders.clear();
+    if (left > 0)
+        packetsDone(left);
 }
 
 void KVideoDecoders::DeleteDecoder(short termId)

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +33,9 @@ struct VideoDecodersEnv {
     CAppDataSaveFile* settings = nullptr;
     // Any sender gets decoders (benchmarks and tests of the routing alone).
     bool acceptAnySender = false;
+    // How long a decoded picture may wait for the packets on their way through the other
+    // decoders, so that their pictures reach the windows' thread with one wake-up.
+    int holdForOthersMs = 5;
 };
 
 class KVideoDecoders : public QObject, public FLKVideoCallback {
@@ -92,7 +96,13 @@ class KVideoDecoders : public QObject, public FLKVideoCallback {
     // A decoder's thread: a picture is ready. This object's thread: announce the waiting ones.
     void noteDecoded(short termId, qint8 camId);
     void announceDecoded();
-    static void stopAll(std::vector<KVideoDecoderH264*>& decoders);
+    // A packet is handed to a decoder, or is done with (handled, refused by the decoder's
+    // queue, or left in a stopped decoder's).
+    void packetQueued();
+    void packetsDone(int count);
+    // With m_noticesMutex held in `lock`: posts the announcement when it is due; unlocks.
+    void postIfDue(std::unique_lock<std::mutex>& lock);
+    void stopAll(std::vector<KVideoDecoderH264*>& decoders);
 
     VideoDecodersEnv m_env;
     std::map<short, CameraMap> m_table;
@@ -103,6 +113,10 @@ class KVideoDecoders : public QObject, public FLKVideoCallback {
     QHash<short, QString> m_senders;
     QSet<short> m_refused;
 
-    std::mutex m_noticesMutex; // guards m_notices
+    std::mutex m_noticesMutex; // guards the four below
     std::vector<Notice> m_notices;
+    // Packets handed to decoders and not yet done with.
+    int m_inFlight = 0;
+    bool m_announcePosted = false;
+    std::chrono::steady_clock::time_point m_firstWaiting;
 };

@@ -8,6 +8,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -233,6 +234,7 @@ TEST_F(DecoderTest, DecodesOnItsOwnThread)
 {
     KVideoDecoderH264 dec(9, 0, &settings);
     QSignalSpy decoded(&dec, &KVideoDecoderH264::s_decoded);
+    QSignalSpy stats(&dec, &KVideoDecoderH264::s_speedStatic);
     dec.start();
     for (int i = 0; i < 6; ++i)
         emit dec.s_recvData(pkt(static_cast<uint16_t>(i), i, 0));
@@ -240,7 +242,13 @@ TEST_F(DecoderTest, DecodesOnItsOwnThread)
     VideoFrameData f;
     EXPECT_TRUE(dec.takeDecodedFrame(f));
     EXPECT_GT(dec.lastReceiveTime(), 0);
+    // The thread's own timer reports the statistics every second, and a quit wakes the
+    // thread asleep between packets.
+    ASSERT_TRUE(waitUntil([&] { return stats.count() >= 2; }));
+    QElapsedTimer took;
+    took.start();
     dec.quitAndWait();
+    EXPECT_LT(took.elapsed(), 10000);
 }
 
 } // namespace

@@ -5,14 +5,17 @@
 #include "VideoTestSupport.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoDecoders.h"
+#include "support/ThreadStall.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -269,6 +272,9 @@ TEST(VideoDecoders, PicturesDecodedWhileTheWindowThreadIsBusyWaitInABoundedListT
     ASSERT_TRUE(busyUntil([&] { return *second == 1; }));
     EXPECT_EQ(decoded.count(), 0) << "announced on this thread only";
 
+    // The call is posted once the last packet is done with, just after its picture.
+    ASSERT_TRUE(
+        waitUntil([&] { return decoded.count() >= static_cast<int>(KVideoDecoders::kMaxNotices) + 1; }));
     QCoreApplication::processEvents();
     std::map<int, int> perStream;
     for (const QList<QVariant>& args : decoded)
@@ -313,5 +319,61 @@ TEST(VideoDecoders, AReceiverThatRunsANestedEventLoopHearsEveryPictureOnce)
     QCoreApplication::processEvents();
     EXPECT_TRUE(nestedDone);
     EXPECT_EQ(heard, (std::vector<int>{1, 1, 2}));
+    decoders.DeleteAllDecoder();
+}
+
+TEST(VideoDecoders, PicturesOfStreamsInFlightTogetherAreAnnouncedTogetherAndAStalledDecoderHoldsNoneLong)
+{
+    initCoder();
+    VideoDecodersEnv env = quietEnv();
+    // Long enough that no slow machine's thread switch passes it by itself.
+    env.holdForOthersMs = 500;
+    // The idle sweep must not stop the decoder this test holds.
+    env.nowMs = [] { return qint64(0); };
+    KVideoDecoders decoders(env);
+    std::atomic<int>* counts[3] = {};
+    for (short s = 1; s <= 3; ++s) {
+        decoders.setSender(s, "cam");
+        counts[s - 1] = countDecoded(decoders, s);
+        ASSERT_TRUE(counts[s - 1]);
+    }
+    std::vector<int> heard;
+    QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders,
+                     [&](short termId, qint8) { heard.push_back(termId); });
+    const std::vector<QByteArray> frames = h264Frames(16, {0});
+    for (short s = 1; s <= 3; ++s)
+        decoders.recvData(s, picturePacket(frames, 0));
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 3; }));
+
+    {
+        // The third decoder's thread is held with a packet in front of it: the first
+        // stream's picture waits for it, until a packet of the second is done after the
+        // first has waited long enough; then both come, the third still held.
+        zttest::ThreadStall stall(decoders.decoderOf(3, 0));
+        decoders.recvData(3, picturePacket(frames, 1));
+        QElapsedTimer waited;
+        decoders.recvData(1, picturePacket(frames, 1));
+        ASSERT_TRUE(busyUntil([&] { return *counts[0] == 2; }));
+        waited.start();
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(heard.size(), 3u) << "the first stream's picture waits for the third's";
+        waitUntil([&] { return waited.elapsed() > env.holdForOthersMs + 50; }, 10 * env.holdForOthersMs, 10);
+        decoders.recvData(2, picturePacket(frames, 1));
+        ASSERT_TRUE(waitUntil([&] { return heard.size() == 5; }));
+        EXPECT_EQ(std::vector<int>(heard.begin() + 3, heard.end()), (std::vector<int>{1, 2}));
+        // Packets the held decoder's queue refuses are done with at once.
+        for (int i = 2; i < 2 + FrameBacklog::kDefaultLimit + 4; ++i)
+            decoders.recvData(3, picturePacket(frames, i));
+        EXPECT_EQ(*counts[2], 1);
+    }
+    ASSERT_TRUE(busyUntil([&] { return *counts[2] == 1 + FrameBacklog::kDefaultLimit; }));
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 5u + FrameBacklog::kDefaultLimit; }));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), 3), 1 + FrameBacklog::kDefaultLimit);
+
+    // Nothing is left counted as on its way: a lone picture afterwards comes at once, with
+    // no other packet behind it.
+    const size_t before = heard.size();
+    decoders.recvData(1, picturePacket(frames, 2));
+    EXPECT_TRUE(waitUntil([&] { return heard.size() == before + 1; }, 10 * env.holdForOthersMs));
     decoders.DeleteAllDecoder();
 }

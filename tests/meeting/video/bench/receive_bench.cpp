@@ -75,10 +75,25 @@ std::vector<QByteArray> streamPackets(const std::vector<QByteArray>& frames, int
 
 using Packets = std::vector<std::vector<QByteArray>>;
 
+// Where a run of the receiving side spent its time: the CPU seconds of the thread that
+// routes the packets and announces the pictures (the windows' thread here), and the
+// context switches of the whole process.
+struct RoutedSplit {
+    double routingThread = 0;
+    long switches = 0;
+};
+
+long contextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 // The program's receiving side, every stream its own sender terminal; CPU seconds. Adds
 // the pictures fetched to `pictures`.
 double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount,
-                 int& pictures)
+                 int& pictures, RoutedSplit* split = nullptr)
 {
     VideoDecodersEnv env;
     env.setReceiver = [](FLKVideoCallback*) {};
@@ -99,6 +114,8 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
             shown.quit();
     });
     const double start = processCpuSeconds();
+    const double routingStart = bench::threadCpuSeconds();
+    const long switchesStart = contextSwitches();
     const Pace pace;
     for (int i = 0; i < frameCount; ++i) {
         pace.waitForPicture(i);
@@ -117,6 +134,10 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
             shown.exec();
     }
     const double used = processCpuSeconds() - start;
+    if (split) {
+        split->routingThread = bench::threadCpuSeconds() - routingStart;
+        split->switches = contextSwitches() - switchesStart;
+    }
     decoders.DeleteAllDecoder();
     return used;
 }
@@ -219,8 +240,16 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
     }
 
     int routedPictures = 0, alonePictures = 0;
+    std::vector<double> routingShare, switchesPerPicture;
     const bench::Paired runs = bench::repeatPaired(
-        repeats, [&] { return routedRun(settings, packets, streams, frameCount, routedPictures) / seconds; },
+        repeats,
+        [&] {
+            RoutedSplit split;
+            const double used = routedRun(settings, packets, streams, frameCount, routedPictures, &split);
+            routingShare.push_back(used > 0 ? split.routingThread / used : 0);
+            switchesPerPicture.push_back(static_cast<double>(split.switches) / (streams * frameCount));
+            return used / seconds;
+        },
         [&] { return ffmpegRun(streamFile, ffmpegLog, streams, true, frameCount) / seconds; });
     bool startupFailed = false;
     const bench::Stats startup = bench::summarize(bench::repeat(
@@ -241,6 +270,13 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
                 kHeight, kFps, seconds, repeats);
     std::printf("receiving side, less its start-up: %s\n", bench::describe(routed, "cpu-s/s").c_str());
     std::printf("  its start-up, apart: %s\n", bench::describe(ownStartup, "cpu-s").c_str());
+    const bench::Stats routing = bench::summarize(routingShare);
+    const bench::Stats switches = bench::summarize(switchesPerPicture);
+    std::printf(
+        "  of its timed runs, the thread that routes and announces (the windows' thread here): %.1f %% "
+        "(%.1f-%.1f), the decoder threads the rest; %.2f context switches a picture (%.2f-%.2f)\n",
+        100 * routing.median, 100 * routing.min, 100 * routing.max, switches.median, switches.min,
+        switches.max);
     std::printf("ffmpeg, less its start-up: %s\n", bench::describe(ffmpeg, "cpu-s/s").c_str());
     std::printf("  its start-up, apart: %s\n", bench::describe(startup, "cpu-s").c_str());
     std::printf("  ffmpeg -threads 1 -re -framerate %d -f h264 -i STREAM (x%d) -filter_threads 1 "
