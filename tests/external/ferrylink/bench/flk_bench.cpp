@@ -35,10 +35,18 @@
 // per second ("flk_bench"), costs more than 1.3 times raw UDP's CPU per delivered MB at
 // the fixed rate ("flk_bench.cpu"), or loses, damages or reorders a frame the library
 // accepted.
+//
+// After each window of the relay's path, for information, what handing data from one of
+// the benchmark's cores to another costs: 64 KB written on the first, copied and
+// rewritten on the second and read back on the first. On a virtual machine the host may
+// place the two cores where they share their cache or where they do not, and every stage
+// of the relay's path, which hands each frame from thread to thread, costs more in the
+// second case; the figure tells which case a run met.
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND] [--relay-only]
 //   (--relay-only: the relay's path alone, at full speed or at --rate when given, for a
 //   profiler; no goals)
 //   flk_bench --forward-to PORT   (the forwarder, started by the benchmark itself)
+#include "CoreHandOver.h"
 #include "Datagrams.h"
 #include "Ferrylink.h"
 #include "RelayProcess.h"
@@ -650,6 +658,7 @@ int main(int argc, char** argv)
             printFixedRate("relay", relay);
         else
             printThroughput("relay", relay);
+        flkbench::printCoreHandOver();
         const double perFrame = relay.delivered ? 1e6 / static_cast<double>(relay.delivered) : 0;
         std::printf(
             "  CPU per delivered frame: this process %.2f us (the library's two link threads %.2f us, "
@@ -667,7 +676,7 @@ int main(int argc, char** argv)
     if (!measureRelay(window, maxFrames, 0, relay))
         return 1;
     printThroughput("relay", relay);
-    std::fflush(stdout);
+    flkbench::printCoreHandOver();
     if (!measureRawUdp(window, maxFrames, 0, true, rawAfter))
         return 1;
     printThroughput("raw UDP", rawAfter);
@@ -675,7 +684,7 @@ int main(int argc, char** argv)
     if (!measureRelay(window, maxFrames, 0, relayAgain))
         return 1;
     printThroughput("relay", relayAgain);
-    std::fflush(stdout);
+    flkbench::printCoreHandOver();
     if (!measureRawUdp(window, maxFrames, 0, false, rawDirect))
         return 1;
     printThroughput("direct", rawDirect);
