@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -186,16 +187,33 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
         return;
     }
     const int pictureBytes = getPicSize(AV_PIX_FMT_BGRA, width, height);
-    // Nobody else holds the spare any more (isDetached), so writing it changes no picture
-    // that is shown or queued.
-    QByteArray picture = m_spare.size() == pictureBytes && m_spare.isDetached()
-                             ? std::exchange(m_spare, QByteArray())
-                             : QByteArray(pictureBytes, Qt::Uninitialized);
+    // A spare nobody else holds any more (isDetached) may be written: that changes no
+    // picture that is shown or queued.
+    int slot = -1;
+    for (int i : {m_newerSpare, 1 - m_newerSpare}) {
+        if (m_spares[i].size() == pictureBytes && m_spares[i].isDetached()) {
+            slot = i;
+            break;
+        }
+    }
+    QByteArray picture;
+    if (slot >= 0) {
+        picture = std::exchange(m_spares[slot], QByteArray());
+        // The last taker's reads of these bytes come before the writes below.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    } else {
+        // Both are held or of another size: one of another size goes first, else the
+        // older one, which is left to its takers.
+        slot = m_spares[m_newerSpare].size() != pictureBytes ? m_newerSpare : 1 - m_newerSpare;
+        m_spares[slot] = QByteArray();
+        picture = QByteArray(pictureBytes, Qt::Uninitialized);
+    }
     if (picture.isEmpty() ||
         !getDecodeDat(m_handle, AV_PIX_FMT_BGRA, reinterpret_cast<uint8_t*>(picture.data()))) {
         // An unconverted buffer is no picture: showing it would show stale or random bytes.
         zlog::Video.warning("getRGB dat failed! termID:%d, camid:%d-%d, sn:%d", m_termId, m_camID.load(),
                             m_devId, sn);
+        m_spares[slot] = std::move(picture);
         return;
     }
     {
@@ -207,7 +225,8 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
         m_frame.height = height;
         m_frame.timeMs = QDateTime::currentMSecsSinceEpoch();
     }
-    m_spare = std::move(picture);
+    m_spares[slot] = std::move(picture);
+    m_newerSpare = slot;
     emit s_decoded(m_termId, static_cast<qint8>(m_camID.load()));
     if (++m_decodedCount % 200 == 0)
         zlog::Video.info("decoded %d frames, termID:%d, camid:%d-%d, sn:%d", m_decodedCount, m_termId,

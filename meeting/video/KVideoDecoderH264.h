@@ -87,9 +87,12 @@ class KVideoDecoderH264 : public QObject {
 
     std::mutex m_mutex; // guards the frame slot and the last receive time
     VideoFrameData m_frame;
-    // The picture handed out last, kept by the decoding thread: once its taker lets it
-    // go, the next picture of the same size is converted into it instead of a new one.
-    QByteArray m_spare;
+    // The two pictures handed out last, kept by the decoding thread. A window holds the
+    // picture it shows until the next one comes, so by then it has let go of the one
+    // before: the next picture of the same size is converted into whichever of the two
+    // no taker holds (the newer first, its memory is the warmer), not into a new one.
+    QByteArray m_spares[2];
+    int m_newerSpare = 0;
     qint64 m_lastReceiveMs;
 
     KSpeedStatic m_stat;

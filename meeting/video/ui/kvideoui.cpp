@@ -275,8 +275,9 @@ void KVideoUI::clearImage()
 void KVideoUI::setImage(const QByteArray& data, const QSize& size)
 {
     const bool wasNull = m_image.isNull();
+    // Shared, not copied: a picture's producers write only into memory nobody else holds,
+    // so these bytes stay as they are while the tile keeps them.
     m_frameData = data;
-    m_frameData.detach();
     if (size.width() <= 0 || size.height() <= 0 ||
         static_cast<qint64>(size.width()) * size.height() * 4 > m_frameData.size()) {
         m_frameData.clear();

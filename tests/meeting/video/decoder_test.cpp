@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 using namespace videotest;
 
@@ -202,6 +204,35 @@ TEST_F(DecoderTest, APictureStillHeldIsNeverWrittenOver)
     EXPECT_EQ(third.data.constData(), secondAt);
     EXPECT_EQ(third.data.size(), 160 * 96 * 4);
     EXPECT_EQ(first.data, firstBytes);
+}
+
+// A window holds the picture it shows until it takes the next one. The decoder still
+// converts into memory it had before (two buffers take turns), and no picture is written
+// over while it is shown. Memory of the same size taken after each picture is let go
+// keeps the allocator from handing a freed picture's memory back to the decoder.
+TEST_F(DecoderTest, PicturesShownUntilTheNextComeTakeTurnsInTwoBuffers)
+{
+    KVideoDecoderH264 dec(5, 1, &settings);
+    ASSERT_TRUE(dec.openCodec());
+    const int bytes = 160 * 96 * 4;
+    VideoFrameData shown;
+    QByteArray shownBytes;
+    std::set<const char*> places;
+    std::vector<QByteArray> others;
+    for (int i = 0; i < 8; ++i) {
+        dec.slot_recvData(pkt(static_cast<uint16_t>(i), i));
+        EXPECT_EQ(shown.data, shownBytes) << "picture " << i;
+        VideoFrameData next;
+        ASSERT_TRUE(dec.takeDecodedFrame(next)) << "picture " << i;
+        ASSERT_EQ(next.data.size(), bytes);
+        EXPECT_NE(next.data, shownBytes) << "picture " << i;
+        EXPECT_NE(next.data.constData(), shown.data.constData()) << "picture " << i;
+        places.insert(next.data.constData());
+        shown = next; // the window lets go of the picture before
+        shownBytes = QByteArray(shown.data.constData(), shown.data.size());
+        others.emplace_back(bytes, Qt::Uninitialized);
+    }
+    EXPECT_EQ(places.size(), 2u);
 }
 
 TEST_F(DecoderTest, ReceiveStatisticCountsEveryPacket)
