@@ -1,6 +1,6 @@
 // Cost of receiving camera video: N streams of 640x360 H.264 (15 fps) through the
 // receiving side as the program runs it (routing under the table lock, one decoder
-// thread per stream, BGRA pictures fetched as the windows fetch them), beside ffmpeg
+// thread per stream, BGRA pictures fetched and held as the windows do), beside ffmpeg
 // decoding the same streams into BGRA pictures (one decoding thread each, every stream
 // read in real time with -re), alternating, each run --repeats times. Both sides take
 // the pictures in real time, as a meeting brings them. Prints the CPU seconds per second
@@ -104,12 +104,17 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
     int decoded = 0;
     int wanted = 0;
     QEventLoop shown;
+    // Each window holds the picture it shows until the next one comes.
+    std::vector<VideoFrameData> showing(static_cast<size_t>(streams));
     // Connected as the windows' controller is: on the GUI thread, called where the
     // decoders' signal arrives.
     QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders, [&](short termId, qint8 camId) {
         VideoFrameData frame;
-        if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth && frame.height == kHeight)
+        if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth &&
+            frame.height == kHeight) {
             ++pictures;
+            showing[static_cast<size_t>(termId - 1)] = frame;
+        }
         if (++decoded == wanted)
             shown.quit();
     });
@@ -155,16 +160,20 @@ double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams,
         decoders.push_back(std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
         decoders.back()->openCodec();
     }
-    VideoFrameData frame;
+    // Held until the stream's next picture, as a window holds the one it shows.
+    std::vector<VideoFrameData> showing(static_cast<size_t>(streams));
     const Pace pace;
     for (int i = 0; i < frameCount; ++i) {
         pace.waitForPicture(i);
         for (int s = 0; s < streams; ++s) {
+            VideoFrameData frame;
             decoders[static_cast<size_t>(s)]->slot_recvData(
                 packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
             if (decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame) && frame.width == kWidth &&
-                frame.height == kHeight)
+                frame.height == kHeight) {
                 ++pictures;
+                showing[static_cast<size_t>(s)] = frame;
+            }
         }
     }
     return processCpuSeconds() - start;
