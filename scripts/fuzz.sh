@@ -77,6 +77,16 @@ while read -r harness seeds; do
 done < "$build/fuzzers.txt"
 wait
 
+# A name that is no harness ran nothing: that is no pass.
+unknown=()
+for name in "${only[@]}"; do
+  [[ " ${ran[*]} ${skip[*]} " == *" $name "* ]] || unknown+=("$name")
+done
+if [ ${#unknown[@]} -gt 0 ]; then
+  echo "no harness of that name: ${unknown[*]} (the harnesses: $(cut -d' ' -f1 "$build/fuzzers.txt" | tr '\n' ' '))" >&2
+  exit 2
+fi
+
 failed=()
 slow=()
 for harness in "${ran[@]}"; do
