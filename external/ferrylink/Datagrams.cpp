@@ -200,7 +200,7 @@ bool enableUdpGro(int fd)
 
 DatagramBatch::DatagramBatch()
     : m_data(kDatagramBatch * kDatagramSlot), m_to(kDatagramBatch), m_toLen(kDatagramBatch),
-      m_size(kDatagramBatch)
+      m_size(kDatagramBatch), m_at(kDatagramBatch)
 {
 }
 
@@ -212,15 +212,34 @@ void DatagramBatch::swap(DatagramBatch& other) noexcept
     m_to.swap(other.m_to);
     m_toLen.swap(other.m_toLen);
     m_size.swap(other.m_size);
+    m_at.swap(other.m_at);
     std::swap(m_count, other.m_count);
+    std::swap(m_kept, other.m_kept);
     std::swap(m_noSegments, other.m_noSegments);
 }
 
 bool DatagramBatch::add(const uint8_t* data, size_t size, const sockaddr* to, socklen_t toLen)
 {
+    uint8_t* slot = m_data.data() + m_count * kDatagramSlot;
+    if (!place(slot, size, to, toLen))
+        return false;
+    std::memcpy(slot, data, size);
+    return true;
+}
+
+bool DatagramBatch::addKept(const uint8_t* data, size_t size, const sockaddr* to, socklen_t toLen)
+{
+    if (!place(data, size, to, toLen))
+        return false;
+    ++m_kept;
+    return true;
+}
+
+bool DatagramBatch::place(const uint8_t* at, size_t size, const sockaddr* to, socklen_t toLen)
+{
     if (full() || size == 0 || size > kDatagramSlot || toLen > sizeof(sockaddr_storage))
         return false;
-    std::memcpy(m_data.data() + m_count * kDatagramSlot, data, size);
+    m_at[m_count] = at;
     m_size[m_count] = size;
     m_toLen[m_count] = to ? toLen : 0;
     if (to)
@@ -257,7 +276,7 @@ void DatagramBatch::flush(int fd)
         while (j < m_count && joins(i, j) && bytes + m_size[j] <= kMaxSegmentedBytes)
             bytes += m_size[j++];
         for (size_t k = i; k < j; ++k) {
-            iov[k].iov_base = m_data.data() + k * kDatagramSlot;
+            iov[k].iov_base = const_cast<uint8_t*>(m_at[k]);
             iov[k].iov_len = m_size[k];
         }
         mmsghdr& m = msgs[messages];
@@ -315,7 +334,7 @@ void DatagramBatch::flush(int fd)
         // Otherwise this one message failed (a pending ICMP error, say): the others still go.
         ++done;
     }
-    m_count = 0;
+    clear();
 }
 
 DatagramReader::DatagramReader()

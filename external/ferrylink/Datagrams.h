@@ -75,22 +75,35 @@ class DatagramBatch {
     // Copies one datagram in; `to` may be null on a connected socket. False when it does
     // not fit a slot or the batch is full (flush first).
     bool add(const uint8_t* data, size_t size, const sockaddr* to = nullptr, socklen_t toLen = 0);
+    // As add, but refers to `data` instead of copying it: its bytes must stay as they are
+    // until the batch was flushed or cleared.
+    bool addKept(const uint8_t* data, size_t size, const sockaddr* to = nullptr, socklen_t toLen = 0);
+    // Whether the batch refers to bytes of its callers (addKept).
+    bool refersOut() const { return m_kept > 0; }
     // Sends what is gathered on `fd` (non-blocking). What the socket cannot take now is
     // dropped like any lost packet; the link's retransmission covers it.
     void flush(int fd);
-    void clear() { m_count = 0; }
+    void clear()
+    {
+        m_count = 0;
+        m_kept = 0;
+    }
     // Trades contents with `other`, so that one batch can be sent while the next fills.
     void swap(DatagramBatch& other) noexcept;
 
   private:
     // Whether datagram j may follow datagram `first` in one segmented send.
     bool joins(size_t first, size_t j) const;
+    bool place(const uint8_t* at, size_t size, const sockaddr* to, socklen_t toLen);
 
     std::vector<uint8_t> m_data;
     std::vector<sockaddr_storage> m_to;
     std::vector<socklen_t> m_toLen;
     std::vector<size_t> m_size;
+    // Where each datagram's bytes are: its slot of m_data, or the caller's (addKept).
+    std::vector<const uint8_t*> m_at;
     size_t m_count = 0;
+    size_t m_kept = 0;
     // Set once the kernel refused a segmented send: datagrams then go one by one.
     bool m_noSegments = false;
 };

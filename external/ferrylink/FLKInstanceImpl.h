@@ -219,7 +219,12 @@ class FLKInstance::Impl {
     void startLanRead();
     void startDetectRead();
     void dropLink(bool pathBreak, Deferred& deferred);
-    void carrierSend(const uint8_t* data, size_t size);
+    // `kept`: the bytes are a link packet's own, which stay as they are until the link is
+    // told that the sends are done (see flk::Link::setKeptSend): the batch refers to them.
+    void carrierSend(const uint8_t* data, size_t size, bool kept = false);
+    // Whether no batch refers to a link packet's bytes any more: none gathered, none
+    // being handed to the kernel.
+    bool udpSendsIdle();
     void flushUdp();
     // flushUdp from a handler of its own, which lets `lock` (on m_mu) go before the
     // kernel takes the datagrams; `lock` is released on return.

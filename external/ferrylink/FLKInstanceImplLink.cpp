@@ -253,14 +253,16 @@ void FLKInstance::Impl::onTcpConnected()
         carrierSend(nullptr, 0);
 }
 
-void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
+void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size, bool kept)
 {
     if (m_udp) {
         if (size == 0)
             return;
         if (m_udpOut.full())
             flushUdp();
-        if (!m_udpOut.add(data, size, m_remote.data(), static_cast<socklen_t>(m_remote.size()))) {
+        const auto* to = m_remote.data();
+        const auto toLen = static_cast<socklen_t>(m_remote.size());
+        if (!(kept ? m_udpOut.addKept(data, size, to, toLen) : m_udpOut.add(data, size, to, toLen))) {
             flushUdp();
             boost::system::error_code ec;
             m_udp->send_to(boost::asio::buffer(data, size), m_remote, 0, ec);
@@ -340,6 +342,15 @@ void FLKInstance::Impl::drainAnswers(Deferred& deferred)
             onPacket(m_answerBuf.data(), m_answerBuf.size(), deferred,
                      Clock::now() - std::chrono::duration_cast<Clock::duration>(age));
     }
+}
+
+bool FLKInstance::Impl::udpSendsIdle()
+{
+    // A batch being handed to the kernel holds m_sendMu throughout.
+    if (m_udpOut.refersOut() || !m_sendMu.try_lock())
+        return false;
+    m_sendMu.unlock();
+    return true;
 }
 
 void FLKInstance::Impl::flushUdp()

@@ -48,6 +48,9 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         m_link =
             std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
         m_link->setReceivePool(&m_receivePool);
+        if (!reliable)
+            m_link->setKeptSend([this](const uint8_t* d, size_t n) { carrierSend(d, n, true); },
+                                [this] { return udpSendsIdle(); });
         m_link->setRateLimit(Kind::Video, m_videoRate);
         if (m_helloTerm != m_selfTerm)
             sendHello();

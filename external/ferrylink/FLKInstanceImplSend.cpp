@@ -43,6 +43,9 @@ void FLKInstance::Impl::pumpUdp(std::unique_lock<flk::BriefMutex>& lock)
     // next frames while the kernel takes these; carrierSend posts no flush of its own for
     // them.
     while (m_link && m_udp) {
+        // The batch before this one was handed on: its packets' buffers serve again.
+        if (udpSendsIdle())
+            m_link->sendsDone();
         const bool flushPosted = m_udpFlushPosted;
         m_udpFlushPosted = true;
         const bool more = m_link->pump(Clock::now(), m_udpOut.room());

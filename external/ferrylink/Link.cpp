@@ -63,6 +63,8 @@ void Link::queueFragment(const wire::DataHeader& header, const uint8_t* payload,
     Packet p;
     p.seq = h.seq;
     wire::Bytes buffer;
+    if (m_spare.empty() && !m_held.empty() && m_sendsIdle())
+        sendsDone();
     if (!m_spare.empty()) {
         buffer = std::move(m_spare.back());
         m_spare.pop_back();
@@ -87,7 +89,27 @@ void Link::sendPacket(Packet& p, TimePoint now)
     if (p.firstSent == TimePoint())
         p.firstSent = now;
     p.lastSent = now;
-    m_send(p.bytes.data(), p.bytes.size());
+    if (m_sendKept)
+        m_sendKept(p.bytes.data(), p.bytes.size());
+    else
+        m_send(p.bytes.data(), p.bytes.size());
+}
+
+void Link::setKeptSend(SendFn sendKept, std::function<bool()> sendsIdle)
+{
+    sendsDone();
+    m_sendKept = std::move(sendKept);
+    m_sendsIdle = std::move(sendsIdle);
+}
+
+void Link::sendsDone()
+{
+    for (wire::Bytes& b : m_held) {
+        if (m_spare.size() == kSparePackets)
+            break;
+        m_spare.push_back(std::move(b));
+    }
+    m_held.clear();
 }
 
 void BufferPool::giveBack(std::vector<uint8_t>&& buffer)
@@ -137,6 +159,10 @@ std::vector<uint8_t> Link::copyOf(const uint8_t* data, size_t size)
 
 void Link::recycle(Packet& p)
 {
+    if (m_sendKept) {
+        m_held.push_back(std::move(p.bytes));
+        return;
+    }
     if (m_spare.size() < kSparePackets)
         m_spare.push_back(std::move(p.bytes));
 }

@@ -72,6 +72,15 @@ class Link {
     bool pump(TimePoint now, size_t maxPackets = SIZE_MAX);
     // Where received packets' buffers come from; none: each from the heap.
     void setReceivePool(BufferPool* pool) { m_pool = pool; }
+    // Queued packets leave through `sendKept`, which may refer to their bytes instead of
+    // copying them (a batch handed to the kernel later, without the owner's lock): a
+    // packet's buffer then stays as it is, neither rewritten nor freed, until `sendsIdle`
+    // (asked with the owner's lock held) says that no send handed bytes before may still
+    // read them. Until then the buffers of packets that left for good are held apart;
+    // the owner may also let them go itself (sendsDone).
+    void setKeptSend(SendFn sendKept, std::function<bool()> sendsIdle);
+    // Every send that was handed a packet's bytes has returned.
+    void sendsDone();
     // Retransmits overdue packets, then pumps.
     void onTimer(TimePoint now);
     void onAck(const wire::Ack& ack, TimePoint now);
@@ -163,6 +172,10 @@ class Link {
     // link carrying a camera or a screen would otherwise take a buffer from the heap and
     // give one back for every packet, on two threads (the sender's and the link's owner).
     std::vector<wire::Bytes> m_spare;
+    SendFn m_sendKept;
+    std::function<bool()> m_sendsIdle;
+    // Buffers of packets that left for good while a send may still read them.
+    std::vector<wire::Bytes> m_held;
     BufferPool* m_pool = nullptr;
     // Buffers taken from the pool a few dozen at a time, for the packets received next.
     std::vector<std::vector<uint8_t>> m_poolTaken;

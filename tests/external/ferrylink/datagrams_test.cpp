@@ -1,7 +1,7 @@
-// Datagrams sent in batches (runs of one size to one place leave as one segmented send)
-// reach a reader that takes joined bursts apart, and a plain socket, as the same
-// datagrams in the same order. A port shared with an answer socket hands that socket
-// only the chosen types, with their arrival time.
+// Datagrams sent in batches, copied or referred to (runs of one size to one place leave as one segmented
+// send) reach a reader that takes joined bursts apart, and a plain socket, as the same datagrams in the same
+// order. A port shared with an answer socket hands that socket only the chosen types, with their arrival
+// time.
 #include "Datagrams.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,22 @@ TEST(Datagrams, BatchesArriveAsTheSameDatagramsInOrder)
         flk::DatagramBatch out;
         std::vector<std::vector<uint8_t>> expectJoined, expectPlain;
         int n = batch * 1000;
+        // Every third datagram is referred to rather than copied (its bytes stay until the
+        // flush), within runs and across them.
+        std::deque<std::vector<uint8_t>> kept;
         for (const Sent& s : plan) {
-            if (out.full())
+            if (out.full()) {
+                EXPECT_TRUE(out.refersOut());
                 out.flush(sender.fd);
+                EXPECT_FALSE(out.refersOut());
+            }
             const std::vector<uint8_t> d = datagram(s.size, n++);
-            ASSERT_TRUE(out.add(d.data(), d.size(), s.to->to(), sizeof(sockaddr_in)));
+            if (n % 3 == 0) {
+                kept.push_back(d);
+                ASSERT_TRUE(out.addKept(kept.back().data(), d.size(), s.to->to(), sizeof(sockaddr_in)));
+            } else {
+                ASSERT_TRUE(out.add(d.data(), d.size(), s.to->to(), sizeof(sockaddr_in)));
+            }
             (s.to == &joined ? expectJoined : expectPlain).push_back(d);
         }
         out.flush(sender.fd);

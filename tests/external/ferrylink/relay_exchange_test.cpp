@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace relayexchange_test {
 
@@ -252,6 +253,48 @@ TEST_F(RelayExchange, FramesCrossALossyRelayWholeAndInOrder)
         EXPECT_EQ(recB.video[i].data, pattern(700 + static_cast<size_t>(i) * 70, 500 + i)) << i;
         EXPECT_EQ(recB.screen[i].data, pattern(1300 + static_cast<size_t>(i) * 20, 600 + i)) << i;
     }
+}
+
+// Batches refer to the queued packets' own bytes and leave without the instance's lock:
+// two threads flood the lossy relay (acknowledgements and retransmissions come while
+// batches are being sent) and the sender is cleaned up in the middle of it. Every frame
+// that arrived is whole and in order.
+TEST_F(RelayExchange, FramesFloodedFromTwoThreadsArriveIntactWhileTheLinkIsTornDown)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+    ASSERT_EQ(relay.command("LOSS 3"), "OK");
+    auto videoSize = [](int i) { return static_cast<size_t>(1200 - i % 3 * 100); };
+    auto screenSize = [](int i) { return static_cast<size_t>(1500 + i % 5 * 300); };
+    std::atomic<bool> stop{false};
+    auto flood = [&](bool video) {
+        for (int i = 0; !stop;) {
+            auto f = video ? pattern(videoSize(i), 7000 + i) : pattern(screenSize(i), 9000 + i);
+            const auto n = static_cast<unsigned>(f.size());
+            if (video ? a.SendVideo(f.data(), n, i == 0, false) : a.SendScreen(f.data(), n, i == 0))
+                ++i;
+            else
+                std::this_thread::yield();
+        }
+    };
+    std::thread videoThread(flood, true), screenThread(flood, false);
+    const bool flowed =
+        waitUntil([&] { return recB.count(recB.video) >= 3000 && recB.count(recB.screen) >= 1500; }, 30000);
+    a.Clean();
+    stop = true;
+    videoThread.join();
+    screenThread.join();
+    ASSERT_TRUE(flowed) << recB.count(recB.video) << " " << recB.count(recB.screen);
+    std::lock_guard<std::mutex> l(recB.mu);
+    for (size_t i = 0; i < recB.video.size(); ++i)
+        ASSERT_EQ(recB.video[i].data,
+                  pattern(videoSize(static_cast<int>(i)), 7000 + static_cast<unsigned>(i)))
+            << i;
+    for (size_t i = 0; i < recB.screen.size(); ++i)
+        ASSERT_EQ(recB.screen[i].data,
+                  pattern(screenSize(static_cast<int>(i)), 9000 + static_cast<unsigned>(i)))
+            << i;
 }
 
 // Bytes waiting in the receive queue of the UDP socket bound to 127.0.0.1:port; -1 when

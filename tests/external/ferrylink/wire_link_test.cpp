@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace wirelink_test {
 
 using namespace flk;
@@ -130,6 +132,65 @@ TEST_F(LinkPair, RecycledBuffersCarryTheNextPacketsIntact)
         EXPECT_EQ(atB[i].frameSeq, i + 1);
     }
     EXPECT_EQ(a.queuedBytes(Kind::Video), 0u);
+}
+
+// An owner that hands the kernel its batches later, without its lock, refers to the
+// packets' own bytes: a packet acknowledged (or sent again) while a batch still refers to
+// it must keep its bytes until the owner says the sends are done, even as new frames are
+// queued meanwhile, and its buffer may serve the next packets after that.
+TEST_F(LinkPair, PacketsSentByReferenceKeepTheirBytesUntilTheSendsAreDone)
+{
+    struct Referred {
+        const uint8_t* at;
+        wire::Bytes bytes;
+    };
+    std::vector<Referred> batch;
+    bool idle = false;
+    // A buffer that comes back with other bytes than it last left with carries another
+    // packet (a packet sent again leaves with the same bytes).
+    std::map<const uint8_t*, wire::Bytes> lastLeft;
+    size_t reused = 0;
+    a.setKeptSend(
+        [&](const uint8_t* d, size_t n) {
+            wire::Bytes now(d, d + n);
+            auto it = lastLeft.find(d);
+            reused += it != lastLeft.end() && it->second != now;
+            lastLeft[d] = now;
+            batch.push_back({d, now});
+            ab.inFlight.push_back(std::move(now));
+        },
+        [&] { return idle; });
+    ab.dropEvery = 5;
+    uint32_t seq = 0;
+    std::vector<std::vector<uint8_t>> sent;
+    for (int round = 0; round < 40; ++round) {
+        // The batch is handed on only every third round: in between, acknowledgements,
+        // retransmissions and new frames come while it still refers to its packets.
+        if (round % 3 == 2) {
+            batch.clear();
+            idle = true;
+            if (round % 2)
+                a.sendsDone();
+        }
+        for (int i = 0; i < 24; ++i) {
+            const size_t size = i % 4 == 3 ? 300 : wire::kMaxFragmentPayload;
+            sent.push_back(bytes(size, static_cast<uint8_t>(seq * 3)));
+            ++seq;
+            a.queueFrame(Kind::Video, 3, seq, seq == 1 ? wire::FrameKey : 0, sent.back().data(), size, now);
+        }
+        idle = false;
+        exchange(1);
+        for (const Referred& r : batch)
+            ASSERT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), r.at)) << "round " << round;
+    }
+    ab.dropEvery = 0;
+    idle = true;
+    exchange(40);
+    ASSERT_EQ(atB.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(atB[i].data, sent[i]) << "frame " << i;
+    EXPECT_EQ(a.queuedBytes(Kind::Video), 0u);
+    EXPECT_GT(reused, sent.size() / 4) << "the held buffers serve again once the sends are done";
 }
 
 // The owner pumps a batch's worth at a time (and sends each batch before the next):
