@@ -439,6 +439,11 @@ void FLKInstance::Impl::startUdpRead()
         const bool flushPosted = m_udpFlushPosted;
         m_udpFlushPosted = true;
         for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
+            // Frames of the read before that are still to be handed on take their bytes
+            // out of the read buffer before it is read into again.
+            if (round > 0)
+                for (Deferred::Item& item : deferred.items)
+                    item.frame.own();
             const size_t got = m_udpIn.receive(m_udp->native_handle());
             if (got == 0 && m_udpIn.error() == ECONNREFUSED) {
                 m_udpFlushPosted = flushPosted;

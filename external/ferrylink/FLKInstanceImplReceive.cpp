@@ -48,6 +48,9 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         m_link =
             std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
         m_link->setReceivePool(&m_receivePool);
+        // The read handler hands the frames of a turn on before it reads again (see
+        // startUdpRead); what the TCP reader parsed is erased before then.
+        m_link->setInOrderViews(!reliable);
         if (!reliable)
             m_link->setKeptSend([this](const uint8_t* d, size_t n) { carrierSend(d, n, true); },
                                 [this] { return udpSendsIdle(); });
@@ -117,7 +120,7 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         m_link->onData(h, payload, n, ready);
         for (flk::Fragment& f : ready) {
             if (f.header.kind == Kind::Control)
-                onControl(f.payload.data(), f.payload.size(), deferred);
+                onControl(f.bytes(), f.size(), deferred);
             else
                 deliver(kRelayPath, std::move(f), nullptr, deferred, now);
         }
@@ -234,8 +237,8 @@ void FLKInstance::Impl::deliverFrame(flk::Frame&& frame, Deferred& deferred)
 
 void FLKInstance::Impl::handFrame(const flk::Frame& frame)
 {
-    const unsigned char* d = frame.data.data();
-    unsigned n = static_cast<unsigned>(frame.data.size());
+    const unsigned char* d = frame.bytes();
+    unsigned n = static_cast<unsigned>(frame.size());
     unsigned short src = static_cast<unsigned short>(frame.src);
     switch (frame.kind) {
     case Kind::Audio:

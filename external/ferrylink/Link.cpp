@@ -157,6 +157,16 @@ std::vector<uint8_t> Link::copyOf(const uint8_t* data, size_t size)
     return out;
 }
 
+Fragment Link::inOrder(const wire::DataHeader& header, const uint8_t* payload, size_t size)
+{
+    if (!m_views)
+        return Fragment{header, copyOf(payload, size)};
+    Fragment f{header, {}};
+    f.view = payload;
+    f.viewSize = size;
+    return f;
+}
+
 void Link::recycle(Packet& p)
 {
     if (m_sendKept) {
@@ -273,7 +283,7 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
         ch.lost += static_cast<uint32_t>(ahead);
         ch.received += 1;
         ch.expected = header.seq + 1;
-        out.push_back(Fragment{header, copyOf(payload, size)});
+        out.push_back(inOrder(header, payload, size));
         return;
     }
     ch.ackOwed = true;
@@ -285,7 +295,7 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
             ch.early.emplace(header.seq, Fragment{header, copyOf(payload, size)});
         return;
     }
-    out.push_back(Fragment{header, copyOf(payload, size)});
+    out.push_back(inOrder(header, payload, size));
     ++ch.expected;
     for (auto it = ch.early.begin(); it != ch.early.end() && it->first == ch.expected;) {
         out.push_back(std::move(it->second));
@@ -465,7 +475,7 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint no
     Key key = std::make_tuple(path, h.srcTerm, static_cast<uint8_t>(h.kind));
     dropStale(now);
     if (h.fragCount == 1) {
-        if (fragment.payload.size() != h.frameSize)
+        if (fragment.size() != h.frameSize)
             return false;
         auto it = m_partials.find(key);
         if (it != m_partials.end())
@@ -474,6 +484,8 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint no
         out.src = h.srcTerm;
         out.flags = h.flags;
         out.frameSeq = h.frameSeq;
+        out.view = fragment.view;
+        out.viewSize = fragment.viewSize;
         out.data = std::move(fragment.payload);
         return true;
     }
@@ -483,9 +495,9 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint no
             erase(it);
         // Enough fragments of full size must exist to carry the announced size.
         if (static_cast<uint64_t>(h.fragCount) * wire::kMaxFragmentPayload < h.frameSize ||
-            fragment.payload.size() > h.frameSize)
+            fragment.size() > h.frameSize)
             return false;
-        makeRoom(path, fragment.payload.size(), true);
+        makeRoom(path, fragment.size(), true);
         Partial& p = m_partials[key];
         p.frameSeq = h.frameSeq;
         p.next = 1;
@@ -494,7 +506,10 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint no
         p.size = h.frameSize;
         p.order = m_nextOrder++;
         p.lastProgress = now;
-        p.data = std::move(fragment.payload);
+        if (fragment.view)
+            p.data.assign(fragment.view, fragment.view + fragment.viewSize);
+        else
+            p.data = std::move(fragment.payload);
         m_bytes[path] += p.data.size();
         return false;
     }
@@ -503,29 +518,29 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint no
         return false;
     Partial& p = it->second;
     if (p.frameSeq != h.frameSeq || p.next != h.fragIndex || p.count != h.fragCount ||
-        p.data.size() + fragment.payload.size() > p.size) {
+        p.data.size() + fragment.size() > p.size) {
         erase(it);
         return false;
     }
-    if (bytesOnPath(path) + fragment.payload.size() > m_limits.bytesPerPath) {
+    if (bytesOnPath(path) + fragment.size() > m_limits.bytesPerPath) {
         // Older frames on this path give way to the one making progress, but never
         // below the bound; a frame that cannot fit at all is given up.
         p.order = m_nextOrder++;
-        makeRoom(path, fragment.payload.size(), false);
+        makeRoom(path, fragment.size(), false);
         it = m_partials.find(key);
         if (it == m_partials.end())
             return false;
-        if (bytesOnPath(path) + fragment.payload.size() > m_limits.bytesPerPath) {
+        if (bytesOnPath(path) + fragment.size() > m_limits.bytesPerPath) {
             erase(it);
             ++m_dropped;
             return false;
         }
     }
     Partial& q = it->second;
-    q.data.insert(q.data.end(), fragment.payload.begin(), fragment.payload.end());
+    q.data.insert(q.data.end(), fragment.bytes(), fragment.bytes() + fragment.size());
     q.lastProgress = now;
     q.order = m_nextOrder++;
-    m_bytes[path] += fragment.payload.size();
+    m_bytes[path] += fragment.size();
     if (++q.next < q.count)
         return false;
     bool whole = q.data.size() == q.size;

@@ -24,6 +24,12 @@ using TimePoint = Clock::time_point;
 struct Fragment {
     wire::DataHeader header;
     std::vector<uint8_t> payload;
+    // Or, for a fragment handed on as it was read (see Link::setInOrderViews), where its
+    // bytes lie in the owner's read buffer.
+    const uint8_t* view = nullptr;
+    size_t viewSize = 0;
+    const uint8_t* bytes() const { return view ? view : payload.data(); }
+    size_t size() const { return view ? viewSize : payload.size(); }
 };
 
 // Buffers of received packets that were handed on, for the packets received next, so that
@@ -49,6 +55,19 @@ struct Frame {
     uint8_t flags = 0;
     uint32_t frameSeq = 0;
     std::vector<uint8_t> data;
+    // Or a frame of one fragment handed on as it was read: its bytes in the read buffer.
+    const uint8_t* view = nullptr;
+    size_t viewSize = 0;
+    const uint8_t* bytes() const { return view ? view : data.data(); }
+    size_t size() const { return view ? viewSize : data.size(); }
+    // Copies viewed bytes into `data`, before the read buffer is read into again.
+    void own()
+    {
+        if (view)
+            data.assign(view, view + viewSize);
+        view = nullptr;
+        viewSize = 0;
+    }
 };
 
 class Link {
@@ -81,6 +100,10 @@ class Link {
     void setKeptSend(SendFn sendKept, std::function<bool()> sendsIdle);
     // Every send that was handed a packet's bytes has returned.
     void sendsDone();
+    // Fragments that come in order are handed on as views of the bytes given to onData,
+    // not copies (fragments kept for later are copied): the owner keeps those bytes as
+    // they are until it has handed the fragments on, or copies them first (Frame::own).
+    void setInOrderViews(bool on) { m_views = on; }
     // Retransmits overdue packets, then pumps.
     void onTimer(TimePoint now);
     void onAck(const wire::Ack& ack, TimePoint now);
@@ -177,9 +200,12 @@ class Link {
     // Buffers of packets that left for good while a send may still read them.
     std::vector<wire::Bytes> m_held;
     BufferPool* m_pool = nullptr;
+    bool m_views = false;
     // Buffers taken from the pool a few dozen at a time, for the packets received next.
     std::vector<std::vector<uint8_t>> m_poolTaken;
     std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
+    // A fragment that came in order, as it is handed on: a view or a copy.
+    Fragment inOrder(const wire::DataHeader& header, const uint8_t* payload, size_t size);
 };
 
 // Rebuilds frames from in-order fragments, per source, kind and path. Memory follows

@@ -297,6 +297,64 @@ TEST_F(RelayExchange, FramesFloodedFromTwoThreadsArriveIntactWhileTheLinkIsTornD
             << i;
 }
 
+// Frames that come in order are handed to the call-back straight from the read buffer.
+// A backlog the receiver reads in several calls of one turn must not have the frames of
+// the first call overwritten by the next: the receiver's call-back holds its first frame
+// while the relay forwards hundreds more (of two sizes in turn, so each lands in a read
+// buffer of its own), then lets go.
+TEST_F(RelayExchange, ABacklogReadInSeveralCallsOfOneTurnArrivesIntact)
+{
+    struct Held : flktest::Recorder {
+        std::mutex gate;
+        std::condition_variable opened;
+        bool open = false;
+        bool holding = false;
+        void OnRecvData(unsigned short src, const unsigned char* d, unsigned n) override
+        {
+            {
+                std::unique_lock<std::mutex> l(gate);
+                holding = true;
+                opened.notify_all();
+                opened.wait(l, [&] { return open; });
+            }
+            Recorder::OnRecvData(src, d, n);
+        }
+    } held;
+    b.SetVideoCallback(&held);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+    auto size = [](int i) { return static_cast<size_t>(i % 2 ? 1100 : 1200); };
+    const int n = 600;
+    size_t total = 0;
+    auto first = pattern(size(0), 3000);
+    ASSERT_TRUE(a.SendVideo(first.data(), static_cast<unsigned>(first.size()), true, false));
+    {
+        std::unique_lock<std::mutex> l(held.gate);
+        ASSERT_TRUE(held.opened.wait_for(l, std::chrono::seconds(10), [&] { return held.holding; }));
+    }
+    for (int i = 1; i < n; ++i) {
+        auto video = pattern(size(i), 3000 + static_cast<unsigned>(i));
+        total += video.size();
+        ASSERT_TRUE(a.SendVideo(video.data(), static_cast<unsigned>(video.size()), false, false)) << i;
+    }
+    // Everything reached the relay's queue toward the receiver, which holds it unread.
+    const bool backlog = waitUntil([&] { return a.GetVideoSendingSize() >= total; }, 10000);
+    {
+        std::lock_guard<std::mutex> l(held.gate);
+        held.open = true;
+    }
+    held.opened.notify_all();
+    ASSERT_TRUE(backlog) << a.GetVideoSendingSize() << " of " << total;
+    EXPECT_TRUE(waitUntil([&] { return held.count(held.video) == n; }, 30000)) << held.count(held.video);
+    b.SetVideoCallback(&recB);
+    std::lock_guard<std::mutex> l(held.mu);
+    ASSERT_EQ(held.video.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(held.video[static_cast<size_t>(i)].data, pattern(size(i), 3000 + static_cast<unsigned>(i)))
+            << i;
+}
+
 // Bytes waiting in the receive queue of the UDP socket bound to 127.0.0.1:port; -1 when
 // there is none.
 long udpReceiveQueueBytes(unsigned short port)

@@ -193,6 +193,49 @@ TEST_F(LinkPair, PacketsSentByReferenceKeepTheirBytesUntilTheSendsAreDone)
     EXPECT_GT(reused, sent.size() / 4) << "the held buffers serve again once the sends are done";
 }
 
+// A receiver that hands fragments on from its read buffer reads the next packet into the
+// same buffer: fragments that came early and wait for their turn, and the first parts of
+// frames still being joined, must have been copied; in-order ones refer to the buffer.
+TEST_F(LinkPair, FragmentsKeptForLaterAreCopiedWhileThoseInOrderAreViewed)
+{
+    b.setInOrderViews(true);
+    const std::vector<size_t> sizes = {900, 1, wire::kMaxFragmentPayload * 2 + 5, 700, 300, 1000};
+    for (size_t i = 0; i < sizes.size(); ++i)
+        a.queueFrame(Kind::Video, 3, static_cast<uint32_t>(i + 1), i == 0 ? wire::FrameKey : 0,
+                     bytes(sizes[i], static_cast<uint8_t>(i * 5)).data(), sizes[i], now);
+    a.pump(now);
+    std::vector<wire::Bytes> packets = std::move(ab.inFlight);
+    ab.inFlight.clear();
+    ASSERT_EQ(packets.size(), sizes.size() + 2);
+    // Out of order: the second packet first, the third frame's fragments backwards.
+    const std::vector<size_t> order = {1, 0, 4, 3, 2, 5, 6, 7};
+    std::vector<uint8_t> readBuffer(2048);
+    std::vector<std::vector<uint8_t>> got;
+    size_t viewed = 0;
+    for (size_t k : order) {
+        std::copy(packets[k].begin(), packets[k].end(), readBuffer.begin());
+        wire::DataHeader h;
+        const uint8_t* p;
+        size_t n;
+        ASSERT_TRUE(wire::decode(readBuffer.data(), packets[k].size(), h, p, n));
+        std::vector<Fragment> ready;
+        b.onData(h, p, n, ready);
+        for (Fragment& f : ready) {
+            viewed += f.view != nullptr;
+            if (f.view)
+                EXPECT_TRUE(f.view >= readBuffer.data() && f.view + f.viewSize <= readBuffer.data() + 2048);
+            Frame frame;
+            if (asmB.add(0, std::move(f), frame))
+                got.emplace_back(frame.bytes(), frame.bytes() + frame.size());
+        }
+        std::fill(readBuffer.begin(), readBuffer.end(), 0xEE);
+    }
+    ASSERT_EQ(got.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(got[i], bytes(sizes[i], static_cast<uint8_t>(i * 5))) << "frame " << i;
+    EXPECT_EQ(viewed, 5u) << "every packet that came in its turn";
+}
+
 // The owner pumps a batch's worth at a time (and sends each batch before the next):
 // every call sends at most its limit, the most urgent kind first, tells whether packets
 // were left, and the frames still arrive whole and in order.
