@@ -334,6 +334,8 @@ class FLKInstance::Impl {
     std::vector<uint8_t> m_tcpIn;
     std::array<uint8_t, 4096> m_tcpReadBuf{};
     flk::DatagramReader m_udpIn;
+    // The fragments one received packet completed, kept for the next packet.
+    std::vector<flk::Fragment> m_ready;
     // The read handler's list of deferred work, kept from turn to turn (the loop's thread
     // only, with or without m_mu).
     std::vector<Deferred::Item> m_readItems;

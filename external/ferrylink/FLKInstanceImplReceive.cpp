@@ -116,7 +116,9 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         size_t n;
         if (!m_link || !wire::decode(data, size, h, payload, n))
             return;
+        // The list serves every packet again: a flow takes nothing from the heap for it.
         std::vector<flk::Fragment> ready;
+        ready.swap(m_ready);
         m_link->onData(h, payload, n, ready);
         for (flk::Fragment& f : ready) {
             if (f.header.kind == Kind::Control)
@@ -124,6 +126,8 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
             else
                 deliver(kRelayPath, std::move(f), nullptr, deferred, now);
         }
+        ready.clear();
+        m_ready.swap(ready);
         return;
     }
     default:
