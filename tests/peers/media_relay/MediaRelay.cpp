@@ -275,6 +275,10 @@ void MediaRelay::touch(Member& m)
         m.touched = true;
         m_touched.push_back(m.id);
     }
+    if (!m.sending && !m.peer.isTcp) {
+        m.sending = true;
+        m_sending.push_back(m.id);
+    }
 }
 
 void MediaRelay::seenAddress(const Peer& from, std::string& ip, uint16_t& port) const
@@ -374,7 +378,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
             auto it = m_members.find(id);
             if (it != m_members.end()) {
                 if (f.header.kind == Kind::Control)
-                    onControlMessage(*it->second, f.payload.data(), f.payload.size());
+                    onControlMessage(*it->second, f.bytes(), f.size());
                 else
                     forward(*it->second, f);
             }
@@ -405,6 +409,15 @@ void MediaRelay::onHello(const Peer& from, const wire::Hello& hello)
         fresh->link = std::make_unique<flk::Link>(
             [this, to](const uint8_t* d, size_t n) { transmit(to, d, n); }, from.isTcp);
         fresh->link->setReceivePool(&m_pool);
+        if (!from.isTcp) {
+            // A fragment that comes in order is forwarded from the read buffer, and a
+            // queued packet's bytes go to the kernel from its own buffer: the batch is
+            // sent before the read buffer is read into again, and the packets that it
+            // refers to stay as they are until then.
+            fresh->link->setInOrderViews(true);
+            fresh->link->setKeptSend([this, to](const uint8_t* d, size_t n) { transmit(to, d, n, true); },
+                                     [this] { return !m_udpOut.refersOut(); });
+        }
         m = fresh.get();
         if (from.isTcp)
             m_byConn[from.conn.lock().get()] = m->id;
@@ -550,7 +563,7 @@ void MediaRelay::forward(Member& from, flk::Fragment& fragment)
             if (s != d.skipping.end() && s->second == h.frameSeq)
                 continue;
         }
-        d.link->queueFragment(h, fragment.payload.data(), fragment.payload.size(), now);
+        d.link->queueFragment(h, fragment.bytes(), fragment.size(), now);
         touch(d);
     }
 }
@@ -587,10 +600,10 @@ void MediaRelay::reportQueues(Member& src, flk::TimePoint now)
     }
 }
 
-void MediaRelay::transmit(const Peer& to, const uint8_t* data, size_t size)
+void MediaRelay::transmit(const Peer& to, const uint8_t* data, size_t size, bool kept)
 {
     if (m_opt.delayMs == 0 && m_delayed.empty()) {
-        transmitNow(to, data, size);
+        transmitNow(to, data, size, kept);
         return;
     }
     Delayed d;
@@ -627,14 +640,16 @@ void MediaRelay::sendDelayed(flk::TimePoint now)
     }
 }
 
-void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
+void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size, bool kept)
 {
     if (!to.isTcp) {
         if (!m_udp)
             return;
         if (m_udpOut.full())
             flushUdp();
-        if (!m_udpOut.add(data, size, to.endpoint.data(), static_cast<socklen_t>(to.endpoint.size()))) {
+        const auto toLen = static_cast<socklen_t>(to.endpoint.size());
+        if (!(kept ? m_udpOut.addKept(data, size, to.endpoint.data(), toLen)
+                   : m_udpOut.add(data, size, to.endpoint.data(), toLen))) {
             flushUdp();
             boost::system::error_code ec;
             m_udp->send_to(boost::asio::buffer(data, size), to.endpoint, 0, ec);
@@ -687,6 +702,15 @@ void MediaRelay::flushUdp()
         m_udpOut.flush(m_udp->native_handle());
     else
         m_udpOut.clear();
+    // The buffers of the packets that left for good meanwhile serve the next ones.
+    for (int id : m_sending) {
+        auto it = m_members.find(id);
+        if (it != m_members.end()) {
+            it->second->sending = false;
+            it->second->link->sendsDone();
+        }
+    }
+    m_sending.clear();
 }
 
 void MediaRelay::removeMember(int id)
@@ -694,6 +718,9 @@ void MediaRelay::removeMember(int id)
     auto it = m_members.find(id);
     if (it == m_members.end())
         return;
+    // The batch may refer to the bytes of the member's queued packets.
+    if (m_udpOut.refersOut())
+        flushUdp();
     Member& m = *it->second;
     if (m.peer.isTcp) {
         for (auto c = m_byConn.begin(); c != m_byConn.end();)
@@ -703,6 +730,7 @@ void MediaRelay::removeMember(int id)
     }
     m_members.erase(it);
     m_touched.erase(std::remove(m_touched.begin(), m_touched.end(), id), m_touched.end());
+    m_sending.erase(std::remove(m_sending.begin(), m_sending.end(), id), m_sending.end());
     refreshAllocations();
 }
 

@@ -80,8 +80,10 @@ class MediaRelay {
     // Sends the acknowledgements that are due and waits for the next ones owed.
     void sendDueAcks();
     void armAckTimer(flk::TimePoint due);
-    void transmit(const Peer& to, const uint8_t* data, size_t size);
-    void transmitNow(const Peer& to, const uint8_t* data, size_t size);
+    // `kept`: a link packet's own bytes, which stay as they are until m_udpOut is sent
+    // (see flk::Link::setKeptSend).
+    void transmit(const Peer& to, const uint8_t* data, size_t size, bool kept = false);
+    void transmitNow(const Peer& to, const uint8_t* data, size_t size, bool kept = false);
     // Sends the delayed packets that are due, and waits for the next one.
     void sendDelayed(flk::TimePoint now);
     void armDelayTimer();
@@ -124,6 +126,9 @@ class MediaRelay {
     unsigned m_lossAccumulator = 0;
     // The members this turn touched, each once.
     std::vector<int> m_touched;
+    // The members touched since the last flushUdp, each once: their links may hold the
+    // buffers of packets the batch refers to.
+    std::vector<int> m_sending;
     // Read once per turn of the event loop: every packet of a batch is handled at the
     // time it was read.
     flk::TimePoint m_now;

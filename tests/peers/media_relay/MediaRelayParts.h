@@ -35,8 +35,9 @@ struct MediaRelay::Member {
     // Per destination and kind, the frame whose fragments are being skipped.
     std::map<std::pair<int, uint8_t>, uint32_t> skipping;
     flk::TimePoint lastHeard;
-    // Listed in MediaRelay::m_touched this turn.
+    // Listed in MediaRelay::m_touched this turn, and in m_sending.
     bool touched = false;
+    bool sending = false;
     int audioLoss = 0;
     uint64_t keepalives = 0;
     uint64_t pingsEchoed = 0;
