@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using namespace flk;
 using wire::Kind;
@@ -21,6 +22,10 @@ constexpr int kLanPath = 1;
 struct Terminal {
     size_t sentBytes = 0;
     Link link{[this](const uint8_t*, size_t n) { sentBytes += n; }, false};
+    // As over UDP: fragments that come in order are views of the datagram, which is read
+    // into the same buffer each time.
+    std::vector<uint8_t> readBuffer;
+    Terminal() { link.setInOrderViews(true); }
     FrameAssembler assembler;
     DeliveryFilter filter;
     GreetedSet<uint8_t> greeted{4};
@@ -31,14 +36,16 @@ struct Terminal {
         Frame frame;
         if (!assembler.add(path, std::move(fragment), frame, now))
             return;
-        if (frame.data.size() > wire::kMaxFrameSize)
+        if (frame.size() > wire::kMaxFrameSize)
             __builtin_trap();
         bool gap = false;
         (void)filter.check(frame, gap);
     }
 
-    void fromRelay(const uint8_t* data, size_t size)
+    void fromRelay(const uint8_t* input, size_t size)
     {
+        readBuffer.assign(input, input + size);
+        const uint8_t* data = readBuffer.data();
         wire::Type type;
         if (!wire::readHeader(data, size, type))
             return;
@@ -60,15 +67,19 @@ struct Terminal {
                 wire::ControlType control;
                 wire::RelayQueue queue;
                 wire::IFrameRequest request;
-                if (wire::readControlType(f.payload.data(), f.payload.size(), control)) {
-                    (void)wire::decodeControl(f.payload.data(), f.payload.size(), queue);
-                    (void)wire::decodeControl(f.payload.data(), f.payload.size(), request);
+                if (wire::readControlType(f.bytes(), f.size(), control)) {
+                    (void)wire::decodeControl(f.bytes(), f.size(), queue);
+                    (void)wire::decodeControl(f.bytes(), f.size(), request);
                 }
                 continue;
             }
             deliver(kRelayPath, std::move(f));
         }
         link.flushAcks();
+        // What was kept (early packets, partial frames) must not refer to the buffer,
+        // which goes back to the heap.
+        readBuffer.clear();
+        readBuffer.shrink_to_fit();
     }
 
     void fromLan(uint8_t sender, const uint8_t* data, size_t size)
