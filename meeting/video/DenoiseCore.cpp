@@ -64,30 +64,117 @@ void verticalAndTemporal(uint8_t* out, const uint16_t* left, uint16_t* above, ui
 // 16-bit values, shifted, always lies within the table, as in the plain code: no clamp
 // (two instructions a look-up, a twentieth of the denoiser's time), and the gathers still
 // touch only the few cache lines around the middle that small differences reach.
+//
+// The sixteen entries around the middle (shifted differences -8 to 7, less than half a
+// level of the picture's values apart) are also held in two registers. Flat parts of a
+// picture have nearly all their differences there, and eight of them are looked up with
+// two permutes instead of a gather, a fraction of its time. Where a part of the picture
+// has differences farther out (a noisy camera, texture), trying the registers first
+// would cost a mispredicted branch every few steps, so each part of a line or band
+// chooses by how the same part above it went (see kNearRun below).
+struct NearTable {
+    __m256i low, high;
+};
+
+__attribute__((target("avx2"), always_inline)) inline NearTable nearTable(const int* middle)
+{
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(middle - 8)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(middle))};
+}
+
+// The differences plus 8: each within 0-15 where it is near.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearIndex(__m256i d)
+{
+    return _mm256_add_epi32(d, _mm256_set1_epi32(8));
+}
+
+__attribute__((target("avx2"), always_inline)) inline int allNear(__m256i index)
+{
+    return _mm256_testz_si256(index, _mm256_set1_epi32(~15));
+}
+
+// The coefficients of eight near differences, from their indexes.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearLookup(const NearTable& t, __m256i index)
+{
+    const __m256i lo = _mm256_permutevar8x32_epi32(t.low, index);
+    const __m256i hi = _mm256_permutevar8x32_epi32(t.high, index);
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(index, 28))));
+}
+
 struct VectorTables {
     const int* spatial;
     const int* temporal;
+    NearTable nearSpatial, nearTemporal;
 };
 
+// The parts the vector passes judge: runs of kNearRun pixels of a line in the vertical
+// and temporal passes (16 look-ups of eight), blocks of 16 columns of a band of 32 lines
+// in the horizontal one (15 or 16 steps). A part that tried the near registers and
+// mostly found its differences near (an edge or two crossing it cost a mispredicted
+// branch each, less than the permutes save) tries them again in the line or band below;
+// one that had more farther out gathers for the next kNearRest lines or kNearRestBands
+// bands without looking, then looks once while it gathers, and tries them again where
+// all of that part's differences were near (looking all the time would cost about a
+// twentieth more on a noisy picture).
+constexpr int kNearRun = 64;
+constexpr int kNearMisses = 4;
+constexpr int kNearRest = 8;
+constexpr int kNearMissesBand = 2;
+constexpr int kNearRestBands = 2;
+
+// How a part of the picture looks its differences up.
+enum NearMode {
+    Gather,  // from the table in memory
+    Look,    // from the table, telling whether all were near
+    TryNear, // from the registers where all eight are near, counting the look-ups that were not
+};
+
+// What a part's look-ups told: their near indexes put together (Look), the look-ups
+// whose eight differences were not all near (TryNear).
+struct NearCount {
+    __m256i seen;
+    int misses;
+};
+
+// The coefficients of eight differences d.
+template <int Mode>
+__attribute__((target("avx2"), always_inline)) inline __m256i lookup(const int* table, const NearTable& t,
+                                                                     __m256i d, NearCount& count)
+{
+    if (Mode == Look) {
+        count.seen = _mm256_or_si256(count.seen, nearIndex(d));
+    } else if (Mode == TryNear) {
+        const __m256i index = nearIndex(d);
+        if (allNear(index))
+            return nearLookup(t, index);
+        ++count.misses;
+    }
+    return _mm256_i32gather_epi32(table, d, 4);
+}
+
 // The vertical step of eight pixels at x: the line above moved towards this line.
+template <int Mode>
 __attribute__((target("avx2"), always_inline)) inline __m256i
-verticalStep(const VectorTables& t, const uint16_t* left, const uint16_t* above, bool first)
+verticalStep(const VectorTables& t, const uint16_t* left, const uint16_t* above, bool first, NearCount& count)
 {
     const __m256i h = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left)));
     if (first)
         return h;
     const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
     const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
-    return _mm256_add_epi32(h, _mm256_i32gather_epi32(t.spatial, d, 4));
+    return _mm256_add_epi32(h, lookup<Mode>(t.spatial, t.nearSpatial, d, count));
 }
 
 // The temporal step of those eight pixels, and the stores of both states and the picture.
-__attribute__((target("avx2"), always_inline)) inline void
-temporalStep(const VectorTables& t, __m256i v, uint8_t* out, uint16_t* above, uint16_t* previous)
+template <int Mode>
+__attribute__((target("avx2"), always_inline)) inline void temporalStep(const VectorTables& t, __m256i v,
+                                                                        uint8_t* out, uint16_t* above,
+                                                                        uint16_t* previous, NearCount& count)
 {
     const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(previous)));
     const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
-    const __m256i r = _mm256_add_epi32(v, _mm256_i32gather_epi32(t.temporal, d, 4));
+    const __m256i r = _mm256_add_epi32(v, lookup<Mode>(t.temporal, t.nearTemporal, d, count));
     // Both fit 16 bits unsigned: v's eight then r's eight.
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, r), 0xD8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(above), _mm256_castsi256_si128(packed));
@@ -97,22 +184,62 @@ temporalStep(const VectorTables& t, __m256i v, uint8_t* out, uint16_t* above, ui
                      _mm_packus_epi16(_mm_srli_epi16(r16, 8), _mm_setzero_si128()));
 }
 
-// Sixteen pixels a turn, their two vertical gathers in flight together.
+// Sixteen pixels at x, their two vertical look-ups in flight together.
+template <int Mode>
+__attribute__((target("avx2"), always_inline)) inline void
+verticalAndTemporal16(uint8_t* out, const uint16_t* left, uint16_t* above, uint16_t* previous, int x,
+                      const VectorTables& t, bool first, NearCount& count)
+{
+    const __m256i v0 = verticalStep<Mode>(t, left + x, above + x, first, count);
+    const __m256i v1 = verticalStep<Mode>(t, left + x + 8, above + x + 8, first, count);
+    temporalStep<Mode>(t, v0, out + x, above + x, previous + x, count);
+    temporalStep<Mode>(t, v1, out + x + 8, above + x + 8, previous + x + 8, count);
+}
+
+// The vertical and temporal passes of pixels x to end (a multiple of 16 apart), sixteen
+// a turn. Returns whether the run should try the near registers in the line below: Look,
+// all its differences were near; TryNear, at most kNearMisses of its look-ups were not.
+template <int Mode>
+__attribute__((target("avx2"), always_inline)) inline bool
+verticalAndTemporalRun(uint8_t* out, const uint16_t* left, uint16_t* above, uint16_t* previous, int x,
+                       int end, const VectorTables& t, bool first)
+{
+    NearCount count{_mm256_setzero_si256(), 0};
+    for (; x < end; x += 16)
+        verticalAndTemporal16<Mode>(out, left, above, previous, x, t, first, count);
+    return Mode == TryNear ? count.misses <= kNearMisses : allNear(count.seen);
+}
+
+// One line's vertical and temporal passes. rest: for each run of kNearRun pixels, the
+// lines left before it tries the near registers again (0: this line); updated.
 __attribute__((target("avx2"))) void verticalAndTemporalAvx2(uint8_t* out, const uint16_t* left,
                                                              uint16_t* above, uint16_t* previous, int w,
                                                              const DenoiseCore::Table& spatial,
-                                                             const DenoiseCore::Table& temporal, bool first)
+                                                             const DenoiseCore::Table& temporal, bool first,
+                                                             uint8_t* rest)
 {
-    const VectorTables t{spatial.wideMiddle(), temporal.wideMiddle()};
-    int x = 0;
-    for (; x + 16 <= w; x += 16) {
-        const __m256i v0 = verticalStep(t, left + x, above + x, first);
-        const __m256i v1 = verticalStep(t, left + x + 8, above + x + 8, first);
-        temporalStep(t, v0, out + x, above + x, previous + x);
-        temporalStep(t, v1, out + x + 8, above + x + 8, previous + x + 8);
+    const VectorTables t{spatial.wideMiddle(), temporal.wideMiddle(), nearTable(spatial.wideMiddle()),
+                         nearTable(temporal.wideMiddle())};
+    const int whole = w & ~15;
+    for (int x = 0, run = 0; x < whole; x += kNearRun, ++run) {
+        const int end = std::min(whole, x + kNearRun);
+        uint8_t& r = rest[run];
+        if (r > 1) {
+            --r;
+            verticalAndTemporalRun<Gather>(out, left, above, previous, x, end, t, first);
+        } else if (r == 1) {
+            r = verticalAndTemporalRun<Look>(out, left, above, previous, x, end, t, first) ? 0 : kNearRest;
+        } else if (!verticalAndTemporalRun<TryNear>(out, left, above, previous, x, end, t, first)) {
+            r = kNearRest;
+        }
     }
-    for (; x + 8 <= w; x += 8)
-        temporalStep(t, verticalStep(t, left + x, above + x, first), out + x, above + x, previous + x);
+    int x = whole;
+    if (x + 8 <= w) {
+        NearCount count{_mm256_setzero_si256(), 0};
+        temporalStep<Gather>(t, verticalStep<Gather>(t, left + x, above + x, first, count), out + x,
+                             above + x, previous + x, count);
+        x += 8;
+    }
     verticalAndTemporal(out + x, left + x, above + x, previous + x, w - x, spatial.middle(),
                         temporal.middle(), first);
 }
@@ -212,28 +339,68 @@ __attribute__((target("avx2"), always_inline)) inline void storeColumn(uint16_t*
                         _mm256_permute4x64_epi64(_mm256_packus_epi32(a2, a3), 0xD8));
 }
 
-// One step of eight lines' chains: the state `a` moved towards the column's pixels `c`.
-__attribute__((target("avx2"), always_inline)) inline __m256i horizontalStep(__m256i a, const uint8_t* c,
-                                                                             const int* table, __m256i half)
+// Steps j to count - 1 of a block of columns: each of the 32 lines' states a0-a3 moved
+// towards the column's pixels, and stored. Returns whether the block should try the near
+// registers in the band below: Look, all its differences were near; TryNear, at most
+// kNearMissesBand of its steps had some that were not.
+template <int Mode>
+__attribute__((target("avx2"), always_inline)) inline bool
+horizontalSteps(__m256i& a0, __m256i& a1, __m256i& a2, __m256i& a3, const uint8_t* columns, uint16_t* states,
+                int j, int count, const int* table, const NearTable& t, const char* past)
 {
-    const __m256i v = loadColumn(c, half);
-    const __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, v), kShift);
-    return _mm256_add_epi32(v, _mm256_i32gather_epi32(table, d, 4));
+    constexpr int n = kVectorLines;
+    const __m256i half = _mm256_set1_epi32(127);
+    [[maybe_unused]] __m256i seen = _mm256_setzero_si256();
+    [[maybe_unused]] int misses = 0;
+    for (; j < count; ++j) {
+        // The band's past state is 64 bytes a step.
+        __builtin_prefetch(past + static_cast<size_t>(j) * 64, 1, 3);
+        const uint8_t* c = columns + j * n;
+        const __m256i v0 = loadColumn(c, half), v1 = loadColumn(c + 8, half);
+        const __m256i v2 = loadColumn(c + 16, half), v3 = loadColumn(c + 24, half);
+        const __m256i d0 = _mm256_srai_epi32(_mm256_sub_epi32(a0, v0), kShift);
+        const __m256i d1 = _mm256_srai_epi32(_mm256_sub_epi32(a1, v1), kShift);
+        const __m256i d2 = _mm256_srai_epi32(_mm256_sub_epi32(a2, v2), kShift);
+        const __m256i d3 = _mm256_srai_epi32(_mm256_sub_epi32(a3, v3), kShift);
+        const __m256i i0 = nearIndex(d0), i1 = nearIndex(d1), i2 = nearIndex(d2), i3 = nearIndex(d3);
+        const __m256i step = _mm256_or_si256(_mm256_or_si256(i0, i1), _mm256_or_si256(i2, i3));
+        if (Mode == Look)
+            seen = _mm256_or_si256(seen, step);
+        const bool near = Mode == TryNear && allNear(step);
+        if (Mode == TryNear && !near)
+            ++misses;
+        if (near) {
+            a0 = _mm256_add_epi32(v0, nearLookup(t, i0));
+            a1 = _mm256_add_epi32(v1, nearLookup(t, i1));
+            a2 = _mm256_add_epi32(v2, nearLookup(t, i2));
+            a3 = _mm256_add_epi32(v3, nearLookup(t, i3));
+        } else {
+            a0 = _mm256_add_epi32(v0, _mm256_i32gather_epi32(table, d0, 4));
+            a1 = _mm256_add_epi32(v1, _mm256_i32gather_epi32(table, d1, 4));
+            a2 = _mm256_add_epi32(v2, _mm256_i32gather_epi32(table, d2, 4));
+            a3 = _mm256_add_epi32(v3, _mm256_i32gather_epi32(table, d3, 4));
+        }
+        storeColumn(states + j * n, a0, a1, a2, a3);
+    }
+    return Mode == TryNear ? misses <= kNearMissesBand : allNear(seen);
 }
 
 // The horizontal pass of the 32 lines from `r` (w pixels each, contiguous) into `left`
 // (the same layout, 16-bit), sixteen columns at a time through small buffers in column
 // order that stay in the first-level cache. `top`: the band starts the picture. `past`:
-// the band's state from the picture before, asked for while the chains run.
+// the band's state from the picture before, asked for while the chains run. rest: for
+// each block of columns, the bands left before it tries the near registers again (0:
+// this band); updated.
 __attribute__((target("avx2"))) void horizontalAvx2(const uint8_t* r, int w, uint16_t* left,
                                                     const DenoiseCore::Table& spatial, bool top,
-                                                    const uint16_t* past)
+                                                    const uint16_t* past, uint8_t* rest)
 {
     constexpr int n = kVectorLines, kColumns = 16;
     alignas(32) uint8_t columns[kColumns * n];
     alignas(32) uint16_t states[kColumns * n];
     const size_t stride = static_cast<size_t>(w);
     const int* table = spatial.wideMiddle();
+    const NearTable t = nearTable(table);
     const __m256i half = _mm256_set1_epi32(127);
     const char* pastBytes = reinterpret_cast<const char*>(past);
     __m256i a0 = _mm256_setzero_si256(), a1 = a0, a2 = a0, a3 = a0;
@@ -261,15 +428,18 @@ __attribute__((target("avx2"))) void horizontalAvx2(const uint8_t* r, int w, uin
             storeColumn(states, a0, a1, a2, a3);
             j = 1;
         }
-        for (; j < count; ++j) {
-            // The band's past state is 64 bytes a step.
-            __builtin_prefetch(pastBytes + static_cast<size_t>(x0 + j) * 64, 1, 3);
-            const uint8_t* c = columns + j * n;
-            a0 = horizontalStep(a0, c, table, half);
-            a1 = horizontalStep(a1, c + 8, table, half);
-            a2 = horizontalStep(a2, c + 16, table, half);
-            a3 = horizontalStep(a3, c + 24, table, half);
-            storeColumn(states + j * n, a0, a1, a2, a3);
+        const char* pastBlock = pastBytes + static_cast<size_t>(x0) * 64;
+        uint8_t& blockRest = rest[x0 / kColumns];
+        if (blockRest > 1) {
+            --blockRest;
+            horizontalSteps<Gather>(a0, a1, a2, a3, columns, states, j, count, table, t, pastBlock);
+        } else if (blockRest == 1) {
+            blockRest = horizontalSteps<Look>(a0, a1, a2, a3, columns, states, j, count, table, t, pastBlock)
+                            ? 0
+                            : kNearRestBands;
+        } else if (!horizontalSteps<TryNear>(a0, a1, a2, a3, columns, states, j, count, table, t,
+                                             pastBlock)) {
+            blockRest = kNearRestBands;
         }
         if (count == kColumns) {
             for (int k = 0; k < n; k += 8) {
@@ -387,6 +557,13 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
 #endif
     if (m_rows.size() < static_cast<size_t>(w) * band)
         m_rows.resize(static_cast<size_t>(w) * band);
+#ifdef DENOISE_X86
+    // Each plane's vector passes start trying the near registers everywhere.
+    if (m_vector) {
+        m_nearBlocks.assign(static_cast<size_t>(w + 15) / 16, 0);
+        m_nearRuns.assign(static_cast<size_t>(w + kNearRun - 1) / kNearRun, 0);
+    }
+#endif
     for (int y0 = 0, lines = 0; y0 < h; y0 += lines) {
         uint16_t* left = m_rows.data();
 #ifdef DENOISE_X86
@@ -398,7 +575,7 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
 #ifdef DENOISE_X86
             lines = kVectorLines;
             horizontalAvx2(p + static_cast<size_t>(y0) * w, w, left, spatialTable, y0 == 0,
-                           past + static_cast<size_t>(y0) * w);
+                           past + static_cast<size_t>(y0) * w, m_nearBlocks.data());
 #endif
         } else if (h - y0 >= kLines) {
             lines = kLines;
@@ -446,7 +623,8 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
             uint16_t* pastLine = past + static_cast<size_t>(y) * w;
 #ifdef DENOISE_X86
             if (m_vector) {
-                verticalAndTemporalAvx2(out, hk, above, pastLine, w, spatialTable, temporalTable, y == 0);
+                verticalAndTemporalAvx2(out, hk, above, pastLine, w, spatialTable, temporalTable, y == 0,
+                                        m_nearRuns.data());
                 continue;
             }
 #endif

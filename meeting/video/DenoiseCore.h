@@ -4,7 +4,8 @@
 // out exactly as libavfilter's filter makes it. The horizontal pass runs eight lines at
 // once, so their chains overlap; where the processor has AVX2 it runs 32 lines at once in
 // four vectors, a gather from the table a step, and the vertical and temporal passes take
-// sixteen pixels a turn (two sets of eight).
+// sixteen pixels a turn (two sets of eight); in flat parts of a picture the vector passes
+// look up the table's middle held in registers instead.
 #pragma once
 
 #include <cstdint>
@@ -47,4 +48,7 @@ class DenoiseCore {
     std::vector<uint16_t> m_previous[3];
     std::vector<uint16_t> m_line;
     std::vector<uint16_t> m_rows;
+    // For the vector passes, block by block of a band and run by run of a line: the bands
+    // or lines left before they try the table's middle in registers first again.
+    std::vector<uint8_t> m_nearBlocks, m_nearRuns;
 };

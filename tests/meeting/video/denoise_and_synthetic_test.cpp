@@ -45,6 +45,27 @@ class DenoiseTest : public ProgramDirTest {
                 std::clamp(int(p[static_cast<size_t>(i)]) + int(rng() % 25) - 12, 0, 255));
         return p;
     }
+    // Flat steps of a few levels, some of them with a sample in sixteen a level off, and
+    // below the top third a stripe of random samples that moves from picture to picture.
+    static std::vector<uint8_t> flatInParts(int w, int h, unsigned picture, std::mt19937& rng)
+    {
+        std::vector<uint8_t> p(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, w, h)));
+        const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+        size_t o = 0;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int pw = plane ? cw : w, ph = plane ? ch : h;
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    int v = 60 + x / 23 * 3 + y / 19 * 2 + plane * 40;
+                    if ((x / 23 + y / 19) % 3 == 0 && rng() % 16 == 0)
+                        v += static_cast<int>(rng() % 3) - 1;
+                    if ((x + static_cast<int>(picture) * 7) % 61 < 9 && y > ph / 3)
+                        v = static_cast<int>(rng() % 256);
+                    p[o++] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+                }
+        }
+        return p;
+    }
     double lumaMse(const uint8_t* a)
     {
         double sum = 0;
@@ -171,12 +192,16 @@ TEST_F(DenoiseTest, ScaledDownToTheSizeSentBeforeDenoising)
 // The denoiser on our own planes makes every picture of a run exactly as libavfilter's
 // "hqdn3d" graph does, on both of its paths, for the default and other settings, sizes
 // with odd sides, lines shorter than its vector width and planes whose lines do not fill
-// its bands of 32 and 8 lines; so does the pipeline (16:9).
+// its bands of 32 and 8 lines; so does the pipeline (16:9). Pictures flat in parts have
+// most differences within a level, where the vector passes look up a small table in
+// registers instead of the whole one, with as many just inside its edges as outside, and
+// pass from flat to textured and back within lines, across bands and between pictures.
 TEST_F(DenoiseTest, SameAsTheFilterGraph)
 {
     const struct {
         const char* args;
         int w, h;
+        bool flatParts = false;
     } cases[] = {
         {"", kW, kH},
         {"8:6:12:9", kW, kH},
@@ -188,6 +213,10 @@ TEST_F(DenoiseTest, SameAsTheFilterGraph)
         {"8:6:12:9", 101, 75},
         {"2:7:100:252", 9, 70},
         {"", 1283, 66},
+        {"", 197, 75, true},
+        {"2:7:100:252", 197, 75, true},
+        {"8:6:12:9", 330, 99, true},
+        {"", 1024, 96, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -207,7 +236,9 @@ TEST_F(DenoiseTest, SameAsTheFilterGraph)
         std::mt19937 rng(static_cast<unsigned>(c.w * 1000 + c.h));
         for (unsigned i = 0; i < 5; ++i) {
             std::vector<uint8_t> in;
-            if (c.w == kW && c.h == kH) {
+            if (c.flatParts) {
+                in = flatInParts(c.w, c.h, i, rng);
+            } else if (c.w == kW && c.h == kH) {
                 in = noisy(i);
             } else {
                 // A slope that moves from picture to picture, with some pixels far off it.
