@@ -70,7 +70,7 @@ bool FLKInstance::Impl::init(bool bypassProxy)
     if (m_tickFd < 0)
         return false;
     m_tickWait = std::make_unique<boost::asio::posix::stream_descriptor>(m_io, m_tickFd);
-    m_tickArmed = false;
+    m_tickPlan.clear();
     m_work.emplace(boost::asio::make_work_guard(m_io));
     try {
         m_thread = std::thread([this] {
@@ -117,7 +117,7 @@ void FLKInstance::Impl::clean()
         boost::system::error_code ec;
         if (m_tickWait)
             m_tickWait->cancel(ec);
-        m_tickArmed = false;
+        m_tickPlan.clear();
         if (m_lan)
             m_lan->close(ec);
         if (m_detectSocket)
@@ -401,7 +401,7 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
         by(run.deadline);
     } else if (!m_refreshAddresses.empty())
         by(m_nextRefresh);
-    // Nothing else: every change of what waits for the timer re-arms it (refreshTick), so
+    // Nothing else: every change of what waits for the timer asks again (refreshTick), so
     // an idle loop sleeps until the earliest real deadline, a keepalive as a rule.
     return due;
 }
@@ -411,20 +411,20 @@ void FLKInstance::Impl::refreshTick()
     if (!m_inited || m_tickFd < 0)
         return;
     TimePoint now = Clock::now();
-    std::optional<TimePoint> due = nextTickDue(now);
     itimerspec spec{};
-    if (!due) {
-        if (m_tickArmed)
-            timerfd_settime(m_tickFd, TFD_TIMER_ABSTIME, &spec, nullptr);
-        m_tickArmed = false;
+    switch (m_tickPlan.update(nextTickDue(now), now)) {
+    case flk::TickPlan::Action::Keep:
         return;
+    case flk::TickPlan::Action::Disarm:
+        timerfd_settime(m_tickFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        return;
+    case flk::TickPlan::Action::Set:
+        break;
     }
-    if (m_tickArmed && m_tickDue == *due)
-        return;
-    m_tickArmed = true;
-    m_tickDue = *due;
     // The steady clock is the monotonic one; an all-zero time would disarm the timer.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due->time_since_epoch()).count();
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(m_tickPlan.armedFor().time_since_epoch())
+            .count();
     spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
     spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
     if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
@@ -444,11 +444,18 @@ void FLKInstance::Impl::waitTick()
             // Nothing to read: another thread moved the timer on after it fired.
             const bool fired = ::read(m_tickFd, &expirations, sizeof expirations) == sizeof expirations;
             if (fired) {
+                bool due = true;
                 {
                     std::lock_guard<flk::BriefMutex> lock(m_mu);
-                    m_tickArmed = false;
+                    // Left early while traffic moved the deadline on: nothing is due yet,
+                    // so the tick only sets the timer where the deadline now is.
+                    due = !m_tickPlan.early(Clock::now());
+                    m_tickPlan.clear();
+                    if (!due)
+                        refreshTick();
                 }
-                onTick();
+                if (due)
+                    onTick();
             }
             waitTick();
         });

@@ -14,6 +14,7 @@
 #include "Ferrylink.h"
 #include "GreetedSet.h"
 #include "Link.h"
+#include "TickPlan.h"
 
 #include <boost/asio.hpp>
 
@@ -286,10 +287,10 @@ class FLKInstance::Impl {
     std::thread m_thread;
     // The loop's one timer is a timerfd: any thread may move it, earlier or later, without
     // waking the loop, so a ping that carries the keepalive pushes the deadline on by itself.
+    // While traffic moves the deadline later, the timer stays at the earlier time (TickPlan).
     int m_tickFd = -1;
     std::unique_ptr<boost::asio::posix::stream_descriptor> m_tickWait;
-    bool m_tickArmed = false;
-    flk::TimePoint m_tickDue;
+    flk::TickPlan m_tickPlan;
     std::atomic<bool> m_pumpScheduled{false};
     std::atomic<int> m_logLevel{FLK_LOG_INFO};
     bool m_inited = false;
