@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -207,13 +208,16 @@ TEST_F(DecoderTest, APictureStillHeldIsNeverWrittenOver)
 }
 
 // A window holds the picture it shows until it takes the next one. The decoder still
-// converts into memory it had before (two buffers take turns), and no picture is written
-// over while it is shown. Memory of the same size taken after each picture is let go
-// keeps the allocator from handing a freed picture's memory back to the decoder.
+// converts into memory it had before (two buffers take turns), every picture is the
+// stream's as a decoder of its own converts it, and no picture is written over while it
+// is shown. Memory of the same size taken after each picture is let go keeps the
+// allocator from handing a freed picture's memory back to the decoder.
 TEST_F(DecoderTest, PicturesShownUntilTheNextComeTakeTurnsInTwoBuffers)
 {
     KVideoDecoderH264 dec(5, 1, &settings);
     ASSERT_TRUE(dec.openCodec());
+    std::unique_ptr<void, void (*)(void*)> whole(openDecH264(), closeDecH264);
+    ASSERT_TRUE(whole);
     const int bytes = 160 * 96 * 4;
     VideoFrameData shown;
     QByteArray shownBytes;
@@ -225,6 +229,13 @@ TEST_F(DecoderTest, PicturesShownUntilTheNextComeTakeTurnsInTwoBuffers)
         VideoFrameData next;
         ASSERT_TRUE(dec.takeDecodedFrame(next)) << "picture " << i;
         ASSERT_EQ(next.data.size(), bytes);
+        const QByteArray& coded = (*frames)[static_cast<size_t>(i)];
+        int w = 0, h = 0;
+        ASSERT_TRUE(decodeH264(whole.get(), reinterpret_cast<const uint8_t*>(coded.constData()),
+                               static_cast<int>(coded.size()), &w, &h));
+        QByteArray expected(bytes, Qt::Uninitialized);
+        ASSERT_TRUE(getDecodeDat(whole.get(), AV_PIX_FMT_BGRA, reinterpret_cast<uint8_t*>(expected.data())));
+        EXPECT_TRUE(next.data == expected) << "picture " << i;
         EXPECT_NE(next.data, shownBytes) << "picture " << i;
         EXPECT_NE(next.data.constData(), shown.data.constData()) << "picture " << i;
         places.insert(next.data.constData());
