@@ -8,12 +8,26 @@
 #include <QDateTime>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <utility>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
+
+namespace {
+// A packet's report may come this much before the second is up: at 10 pictures a second or
+// more one always does, before the timer would.
+constexpr qint64 kReportEarlyMs = 100;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
 
 KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* settings)
     : m_termId(termId), m_devId(devId), m_reportTimer(new QTimer),
@@ -33,6 +47,7 @@ KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* 
         --m_unhandled;
         if (m_afterPacket)
             m_afterPacket();
+        reportIfDue();
     });
     connect(this, &KVideoDecoderH264::s_clearCamID, this, &KVideoDecoderH264::slot_clearCamID);
     connect(m_reportTimer, &QTimer::timeout, this, &KVideoDecoderH264::slot_reportSpeed);
@@ -68,8 +83,10 @@ bool KVideoDecoderH264::openCodec()
         zlog::Video.error("init decoder error! termID:%d, camid:%d-%d", m_termId, m_camID.load(), m_devId);
         return false;
     }
-    if (m_thread.isRunning() && QThread::currentThread() == &m_thread)
+    if (m_thread.isRunning() && QThread::currentThread() == &m_thread) {
+        m_lastReportMs = steadyMs();
         m_reportTimer->start();
+    }
     return true;
 }
 
@@ -233,8 +250,18 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
                          m_camID.load(), m_devId, sn);
 }
 
+void KVideoDecoderH264::reportIfDue()
+{
+    if (!m_reportTimer->isActive() ||
+        steadyMs() - m_lastReportMs < m_reportTimer->interval() - kReportEarlyMs)
+        return;
+    slot_reportSpeed();
+    m_reportTimer->start();
+}
+
 void KVideoDecoderH264::slot_reportSpeed()
 {
+    m_lastReportMs = steadyMs();
     m_stat.calc();
     VideoStreamStatic s;
     s.termID = m_termId;

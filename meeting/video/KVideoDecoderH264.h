@@ -71,6 +71,10 @@ class KVideoDecoderH264 : public QObject {
   private:
     void closeCodec();
     void decodePicture(const QByteArray& vdata, uint16_t sn);
+    // On the thread, after a packet: reports the statistics once they are nearly a second
+    // old and starts the report timer again, so that a stream's packets carry the reports
+    // and the timer wakes the thread only when they stop coming.
+    void reportIfDue();
 
     short m_termId;
     int m_devId;
@@ -96,6 +100,8 @@ class KVideoDecoderH264 : public QObject {
     qint64 m_lastReceiveMs;
 
     KSpeedStatic m_stat;
+    // When the last report was made (the timer's or a packet's), steady milliseconds.
+    qint64 m_lastReportMs = 0;
     FrameBacklog m_backlog;
     std::function<void()> m_afterPacket;
     std::atomic<int> m_unhandled{0};

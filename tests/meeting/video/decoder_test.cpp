@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -270,6 +271,45 @@ TEST_F(DecoderTest, ReceiveStatisticCountsEveryPacket)
     EXPECT_FLOAT_EQ(s.pps, 0.3f);
     EXPECT_EQ(s.crf, 27);
     EXPECT_EQ(s.termID, 5);
+}
+
+// While packets come, they carry the reports: about once a second, never a timer's report
+// right after a packet's; once they stop, the timer goes on reporting.
+TEST_F(DecoderTest, PacketsCarryTheReportsAndTheTimerTakesOverWhenTheyStop)
+{
+    KVideoDecoderH264 dec(9, 1, &settings);
+    std::mutex lock;
+    std::vector<qint64> reportsMs;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(
+        &dec, &KVideoDecoderH264::s_speedStatic, &dec,
+        [&](VideoStreamStatic) {
+            std::lock_guard<std::mutex> hold(lock);
+            reportsMs.push_back(clock.elapsed());
+        },
+        Qt::DirectConnection);
+    auto reports = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return reportsMs.size();
+    };
+    dec.start();
+    uint16_t sn = 0;
+    // A packet every 30 ms until three reports have come while they flowed.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            emit dec.s_recvData(pkt(sn, sn % 12));
+            ++sn;
+            QThread::msleep(30);
+            return reports() >= 3;
+        },
+        60000, 0));
+    const size_t whileFlowing = reports();
+    ASSERT_TRUE(waitUntil([&] { return reports() >= whileFlowing + 2; }));
+    dec.quitAndWait();
+    std::lock_guard<std::mutex> hold(lock);
+    for (size_t i = 1; i < reportsMs.size(); ++i)
+        EXPECT_GE(reportsMs[i] - reportsMs[i - 1], 850) << "report " << i;
 }
 
 TEST_F(DecoderTest, DecodesOnItsOwnThread)
