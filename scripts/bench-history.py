@@ -47,7 +47,7 @@ def load_sets(history):
         with open(os.path.join(history, name), newline='', encoding='utf-8') as f:
             reader = csv.DictReader(f)
             if 'set' not in (reader.fieldnames or []):
-                continue  # clone-timings.csv: one line per timing, drawn apart
+                continue  # figures of another kind: clone timings (drawn apart), probe rounds
             for row in reader:
                 sets.setdefault(row['set'], []).append(row)
     return sorted(sets.items())
