@@ -33,25 +33,38 @@ scenario_runs ann:101 bob:102
 bob_log=$(meeting_run_log "$work/bob")
 help_made='PopInfo: distinctShow\(29\), newDlg'
 
-# The share of nearly black pixels of the window on DISPLAY, in percent.
-black_share() { # display window
+# A window's place on DISPLAY as "WIDTHxHEIGHT+X+Y"; nothing when it is gone.
+window_place() { # display window
   local X Y WIDTH HEIGHT
-  eval "$(DISPLAY=$1 xdotool getwindowgeometry --shell "$2" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  eval "$(DISPLAY=$1 xdotool getwindowgeometry --shell "$2" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  [ -n "${WIDTH:-}" ] && echo "${WIDTH}x${HEIGHT}+$X+$Y"
+}
+# The share of nearly black pixels of that place on the screen of DISPLAY, in percent.
+black_share() { # display place
   DISPLAY=$1 import -window root png:- 2>/dev/null |
-    convert - -crop "${WIDTH}x${HEIGHT}+$X+$Y" -depth 8 txt:- 2>/dev/null |
+    convert - -crop "$2" -depth 8 txt:- 2>/dev/null |
     awk -F'[(),]' 'NR > 1 { all++; if ($3 + $4 + $5 < 90) black++ } END { print all ? int(black * 100 / all) : 100 }'
 }
-# Bob's visible windows narrower than 500 pixels (the help bubbles): their ids.
+# Bob's visible windows of a help bubble's size (at least 242x132, narrower than 500
+# pixels; a tooltip is far lower): their ids.
 bob_bubbles() {
-  local w W
+  local w p W H
   for w in $(DISPLAY=$display_bob xdotool search --all --onlyvisible --pid "$(cat "$work/bob/run.pid")" '' 2>/dev/null); do
-    W=$(DISPLAY=$display_bob xdotool getwindowgeometry --shell "$w" | sed -n 's/^WIDTH=//p')
-    [ -n "$W" ] && [ "$W" -lt 500 ] && [ "$W" -gt 40 ] && echo "$w"
+    p=$(window_place "$display_bob" "$w") || continue
+    W=${p%%x*} H=${p#*x} H=${H%%+*}
+    [ "$W" -ge 242 ] && [ "$W" -lt 500 ] && [ "$H" -ge 132 ] && echo "$w"
   done
+}
+# Bob's visible windows with their places, for a failure's message.
+bob_windows() {
+  local w
+  for w in $(DISPLAY=$display_bob xdotool search --all --onlyvisible --pid "$(cat "$work/bob/run.pid")" '' 2>/dev/null); do
+    echo "$w $(window_place "$display_bob" "$w" || echo gone)"
+  done | tr '\n' ';'
 }
 
 steps() {
-  local p ax ay i before bubble share
+  local p ax ay i before bubble bubbles share place measured
   DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" titleTab \
     'Whiteboard page: "newBtn" at' || { fail "Ann's whiteboard page did not open"; return; }
   DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" newBtn \
@@ -69,14 +82,31 @@ steps() {
     more ann 'addElement' "$before" 30 || { fail "Ann's stroke $i sent nothing"; return; }
     if [ "$i" = 1 ]; then
       more bob "$help_made" 0 30 || { scenario_shots no-help; fail "Bob got no help on Ann's pointer"; return; }
-      bubble=
-      for _ in $(seq 1 50); do bubble=$(bob_bubbles | head -1) && [ -n "$bubble" ] && break; sleep 0.1; done
-      [ -n "$bubble" ] || { fail "no help bubble window on Bob's screen"; return; }
+      bubbles=
+      for _ in $(seq 1 50); do bubbles=$(bob_bubbles) && [ -n "$bubbles" ] && break; sleep 0.1; done
+      [ -n "$bubbles" ] || { fail "no help bubble window on Bob's screen"; return; }
       sleep 0.5
       scenario_shots help
-      share=$(black_share "$display_bob" "$bubble")
-      echo "Bob's help bubble: $share % nearly black"
-      [ "$share" -lt 5 ] || fail "Bob's help bubble shows black ($share % of it)"
+      # Every bubble on Bob's screen is measured (another help, such as the microphone's,
+      # may show beside the pointer's). A bubble's place is read before the screen and
+      # again after it: one that moved or closed meanwhile is not what the screen shows
+      # there, and the bubbles are looked for again (given the same time to show).
+      measured=0
+      for _ in 1 2 3; do
+        for bubble in $bubbles; do
+          place=$(window_place "$display_bob" "$bubble") || continue
+          share=$(black_share "$display_bob" "$place")
+          [ "$(window_place "$display_bob" "$bubble")" = "$place" ] || continue
+          measured=$((measured + 1))
+          echo "Bob's help bubble ($place): $share % nearly black"
+          [ "$share" -lt 5 ] || fail "Bob's help bubble shows black ($share % of it)"
+        done
+        [ "$measured" -gt 0 ] && break
+        bubbles=$(bob_bubbles)
+        sleep 0.5
+      done
+      [ "$measured" -gt 0 ] ||
+        fail "no help bubble stayed on Bob's screen while it was measured (Bob's windows: $(bob_windows))"
     fi
   done
   meeting_run_wait_log "$work/bob" 'page 0 shows element [0-9]+-[0-9]+ of ' 60 || fail "Bob's board took no stroke"
