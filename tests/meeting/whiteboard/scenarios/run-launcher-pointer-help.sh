@@ -45,22 +45,23 @@ black_share() { # display place
     convert - -crop "$2" -depth 8 txt:- 2>/dev/null |
     awk -F'[(),]' 'NR > 1 { all++; if ($3 + $4 + $5 < 90) black++ } END { print all ? int(black * 100 / all) : 100 }'
 }
-# Bob's visible windows of a help bubble's size (at least 242x132, narrower than 500
-# pixels; a tooltip is far lower): their ids.
-bob_bubbles() {
-  local w p W H
-  for w in $(DISPLAY=$display_bob xdotool search --all --onlyvisible --pid "$(cat "$work/bob/run.pid")" '' 2>/dev/null); do
-    p=$(window_place "$display_bob" "$w") || continue
-    W=${p%%x*} H=${p#*x} H=${H%%+*}
-    [ "$W" -ge 242 ] && [ "$W" -lt 500 ] && [ "$H" -ge 132 ] && echo "$w"
-  done
-}
-# Bob's visible windows with their places, for a failure's message.
+# Bob's visible windows, a line each: the id and its place ("gone" when it closed meanwhile).
 bob_windows() {
   local w
   for w in $(DISPLAY=$display_bob xdotool search --all --onlyvisible --pid "$(cat "$work/bob/run.pid")" '' 2>/dev/null); do
     echo "$w $(window_place "$display_bob" "$w" || echo gone)"
-  done | tr '\n' ';'
+  done
+}
+# Those of a help bubble's size (at least 242x132, narrower than 500 pixels; a tooltip is
+# far lower): their ids.
+bob_bubbles() {
+  local w p W H
+  while read -r w p; do
+    [ "$p" = gone ] && continue
+    W=${p%%x*} H=${p#*x} H=${H%%+*}
+    [ "$W" -ge 242 ] && [ "$W" -lt 500 ] && [ "$H" -ge 132 ] && echo "$w"
+  done < <(bob_windows)
+  return 0
 }
 
 steps() {
@@ -106,7 +107,7 @@ steps() {
         sleep 0.5
       done
       [ "$measured" -gt 0 ] ||
-        fail "no help bubble stayed on Bob's screen while it was measured (Bob's windows: $(bob_windows))"
+        fail "no help bubble stayed on Bob's screen while it was measured (Bob's windows: $(bob_windows | tr '\n' ';'))"
     fi
   done
   meeting_run_wait_log "$work/bob" 'page 0 shows element [0-9]+-[0-9]+ of ' 60 || fail "Bob's board took no stroke"
