@@ -462,6 +462,12 @@ QString getClientVersion()
     return version;
 }
 
+QString getShownVersion()
+{
+    const QString version = getClientVersion();
+    return version.isEmpty() ? QStringLiteral(ZT_PROGRAM_VERSION) : version;
+}
+
 namespace {
 const char* const kRegRootNames[] = {
     "HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",       "HKEY_USERS",

@@ -89,6 +89,9 @@ bool writeIniString(const QString& section, const QString& key, const QString& v
 bool readIniSection(const QString& iniFile, const QString& section, std::map<std::string, std::string>& out);
 // Section "VER", key "Ver" of "UpdateInfo.ini" in the program directory.
 QString getClientVersion();
+// The version to show a user: the client version, or the program's own when no update run
+// has recorded one (a program started without the updater).
+QString getShownVersion();
 
 // Registry values. This platform has no registry: values live in the per-user INI file
 // registryFilePath() ($XDG_CONFIG_HOME, or ~/.config, + "/zentor/registry.ini"). A path

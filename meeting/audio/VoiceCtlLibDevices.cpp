@@ -3,6 +3,7 @@
 // follow from the configuration, the device watch, and settings imposed by others.
 #include "meeting/audio/VoiceCtlLib.h"
 
+#include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -22,8 +23,9 @@ UserAudioCfg VoiceCtlLib::loadUserAudioCfg()
 {
     CAppDataSaveFile* settings = getAppDataSaveFile();
     UserAudioCfg cfg;
-    cfg.micName = settings->getString(AppData::lastMicChoose);
-    cfg.spkName = settings->getString(AppData::lastVolChoose);
+    // A name stored for the default entry, in any of its texts, selects the default.
+    cfg.micName = realAudioDevName(settings->getString(AppData::lastMicChoose));
+    cfg.spkName = realAudioDevName(settings->getString(AppData::lastVolChoose));
     cfg.micBoost = settings->getInt(AppData::micBoostLevel, 0) != 0;
     cfg.extroverted = settings->getInt(AppData::supperEC, 0) != 0;
     const QString agc = settings->getString(AppData::micagc);

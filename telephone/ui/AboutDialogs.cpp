@@ -95,7 +95,7 @@ about::about(QWidget* parent)
     setWindowTitle(tr("About ") + product);
     label_pic->setPixmap(oem.appPixmap(256, 256));
     label_asn->setText(product);
-    label_ver->setText(tr("Version: ") + getClientVersion());
+    label_ver->setText(tr("Version: ") + getShownVersion());
     const QString host = escapeRichText(oem.webHost());
     label_w->setText(QStringLiteral("<a href=\"http://%1\">%1</a>").arg(host));
     label_copy->setText(oem.company());

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace telcon {
 
 namespace {
@@ -71,12 +73,42 @@ bool ContactUserInf::findByLabel(QString& name, QString& phone, const QString& l
 
 // ---- JoinMeetingBtn --------------------------------------------------------------------
 
+namespace {
+constexpr int kIconGap = 4;
+constexpr int kIconMargin = 6;
+} // namespace
+
+JoinMeetingBtn::JoinMeetingBtn(const QString& text, QWidget* parent)
+    : QPushButton(text, parent), m_pixmap(QStringLiteral(":/Res/user-add.ico"))
+{
+}
+
+QSize JoinMeetingBtn::sizeHint() const
+{
+    // Room for the text, the icon after it and a margin on each side, in every language.
+    QSize hint = QPushButton::sizeHint();
+    const int needed =
+        fontMetrics().horizontalAdvance(text().trimmed()) + kIconGap + m_pixmap.width() + 4 * kIconMargin;
+    hint.setWidth(std::max(hint.width(), needed));
+    hint.setHeight(std::max(hint.height(), m_pixmap.height() + 4));
+    return hint;
+}
+
+QSize JoinMeetingBtn::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void JoinMeetingBtn::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
-    m_pixmap.load(QStringLiteral(":/Res/user-add.ico"));
+    // The text is drawn centred, its trailing spaces included; the icon follows its last
+    // letter and never crosses the right edge.
+    const int textLeft = (width() - fontMetrics().horizontalAdvance(text())) / 2;
+    const int after = textLeft + fontMetrics().horizontalAdvance(text().trimmed()) + kIconGap;
+    const int x = std::min(after, width() - kIconMargin - m_pixmap.width());
     QPainter painter(this);
-    painter.drawPixmap(fontMetrics().horizontalAdvance(text().trimmed()) + 8, 4, m_pixmap);
+    painter.drawPixmap(x, (height() - m_pixmap.height()) / 2, m_pixmap);
 }
 
 // ---- ContactPage ------------------------------------------------------------------------

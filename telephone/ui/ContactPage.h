@@ -62,7 +62,10 @@ class ContactUserInf : public QObject {
 class JoinMeetingBtn : public QPushButton {
     Q_OBJECT
   public:
-    using QPushButton::QPushButton;
+    JoinMeetingBtn(const QString& text, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,9 +7,12 @@
 #include "telephone/ui/OperateWidget.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace telcon {
 
@@ -19,6 +22,9 @@ constexpr int kIconHangUp = 10;
 constexpr int kResizesFollowed = 3;
 constexpr int kScrollBarWidth = 16;
 constexpr int kRowFlashCount = 6;
+// A cell's margins and the header's sort indicator beside its text.
+constexpr int kCellPadding = 14;
+constexpr int kSortIndicator = 18;
 
 } // namespace
 
@@ -136,6 +142,7 @@ int MemberTableWidget::insertRowByActor(Conference::Member* member, bool flash)
     updateActor(member->termID);
     updateNickname(member->termID);
     updateAudio(member->termID);
+    fitColumnsToContent();
     zlog::Pstn.detail("cmd:insertRowByActor id:%d; name:%s; phone:%s", member->termID,
                       nick->text().toLocal8Bit().constData(), number.toLocal8Bit().constData());
     setUpdatesEnabled(true);
@@ -225,8 +232,10 @@ int MemberTableWidget::updateActor(short termID)
 void MemberTableWidget::updateNickname(short termID)
 {
     const int row = findRow(termID);
-    if (row >= 0)
-        nickItem(row)->updateText();
+    if (row < 0)
+        return;
+    nickItem(row)->updateText();
+    fitColumnsToContent();
 }
 
 void MemberTableWidget::updateAudio(short termID)
@@ -327,6 +336,46 @@ void MemberTableWidget::resizeEvent(QResizeEvent* event)
     const double shares[] = {0.1, 0.2, 0.12, 0.12, 0.2, 0.12, 0.12};
     for (int c = 0; c < columnCount() && c < 7; ++c)
         setColumnWidth(c, static_cast<int>(shares[c] * w));
+    fitColumnsToContent();
+}
+
+int MemberTableWidget::contentWidth(int column) const
+{
+    int need = 0;
+    if (const QTableWidgetItem* head = horizontalHeaderItem(column))
+        need = horizontalHeader()->fontMetrics().horizontalAdvance(head->text()) +
+               (column == horizontalHeader()->sortIndicatorSection() ? kSortIndicator : 0);
+    // Rows of the telephone host are bold.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const QTableWidgetItem* cell = item(row, column))
+            need = std::max(need, metrics.horizontalAdvance(cell->text()));
+        else if (const QWidget* widget = cellWidget(row, column))
+            need = std::max(need, widget->sizeHint().width());
+    }
+    return need + kCellPadding;
+}
+
+void MemberTableWidget::fitColumnsToContent()
+{
+    if (columnCount() <= ColOperation)
+        return;
+    for (const int wanting : {ColStatus, ColNickname}) {
+        int missing = contentWidth(wanting) - columnWidth(wanting);
+        for (const int giving : {ColDepartment, ColPosition, ColNumber, ColIdentity, ColOperation}) {
+            if (missing <= 0)
+                break;
+            const int spare = columnWidth(giving) - contentWidth(giving);
+            if (spare <= 0)
+                continue;
+            const int moved = std::min(spare, missing);
+            setColumnWidth(giving, columnWidth(giving) - moved);
+            setColumnWidth(wanting, columnWidth(wanting) + moved);
+            missing -= moved;
+        }
+    }
 }
 
 bool MemberTableWidget::eventFilter(QObject* watched, QEvent* event)

@@ -76,6 +76,11 @@ class MemberTableWidget : public QTableWidget {
     void initView();
     void flashItem(QTableWidgetItem* item);
     void stopRowFlash(int row);
+    // The width a column's texts need, its header's included.
+    int contentWidth(int column) const;
+    // Gives the status and nickname columns what their texts need, out of what the other
+    // text columns hold beyond their own texts; the total stays.
+    void fitColumnsToContent();
 
     QHash<int, QIcon> m_icons;
     int m_resizeCount = 0;

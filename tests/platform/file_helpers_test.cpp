@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -361,8 +362,12 @@ TEST_F(FileHelpersTest, IniHelpers)
     EXPECT_EQ(value.size(), 4095);
 
     EXPECT_EQ(getClientVersion(), "");
+    // A program started without the updater still shows a version: its own.
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(getShownVersion()).hasMatch())
+        << getShownVersion().toStdString();
     write(file("UpdateInfo.ini"), "[VER]\nVer=3.2.1.0\n");
     EXPECT_EQ(getClientVersion(), "3.2.1.0");
+    EXPECT_EQ(getShownVersion(), "3.2.1.0");
 }
 
 TEST(Registry, ParsePath)

@@ -16,6 +16,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/ElidedComboBox.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/KFontColorBtn.h"
 #include "meeting/widgets/PlaceLogger.h"
@@ -255,7 +256,7 @@ void IMUI::buildForm()
     bottomLayout->setObjectName("horizontalLayout");
     bottomLayout->setSpacing(0);
     bottomLayout->setContentsMargins(0, 3, 0, 0);
-    memberComboBox = new QComboBox(bottom);
+    memberComboBox = new ElidedComboBox(bottom);
     memberComboBox->setObjectName("memberComboBox");
     memberComboBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     // As wide as its longest entry ("name(Host,Presenter)") where the page has the room;
@@ -277,8 +278,8 @@ void IMUI::buildForm()
     connect(entries, &QAbstractItemModel::rowsInserted, this, &IMUI::updateSendButton);
     connect(entries, &QAbstractItemModel::rowsRemoved, this, &IMUI::updateSendButton);
     connect(entries, &QAbstractItemModel::modelReset, this, &IMUI::updateSendButton);
-    // A page too narrow for a long entry still names it in full.
-    connect(memberComboBox, &QComboBox::currentTextChanged, memberComboBox, &QWidget::setToolTip);
+    // A page too narrow for a long entry shows its start with "…" and names it in full in
+    // the tool tip (the box's own).
     new PlaceLogger(this, QStringLiteral("Chat"), [this] {
         return QList<QPair<QString, QWidget*>>{{QStringLiteral("send box"), sendEdit},
                                                {QStringLiteral("member box"), memberComboBox},
@@ -445,28 +446,24 @@ void IMUI::menuCtrlEnterClickedSlot()
 
 bool IMUI::eventFilter(QObject* object, QEvent* event)
 {
-    if (chatDisabled || object != sendEdit || event->type() != QEvent::KeyPress)
+    if (object != sendEdit || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter)
         return QWidget::eventFilter(object, event);
     const bool control = key->modifiers().testFlag(Qt::ControlModifier);
-    if (menuCtrlEnter->isChecked()) {
-        if (control && sendButton->isEnabled()) {
+    const bool canSend = !chatDisabled && sendButton->isEnabled();
+    // The key that sends does nothing while sending is off: it must not leave a line
+    // break in the text that goes out later.
+    const bool sendKey = menuCtrlEnter->isChecked() ? control : !control;
+    if (sendKey) {
+        if (canSend)
             sendIMMsg();
-            return true;
-        }
-        return QWidget::eventFilter(object, event);
-    }
-    if (control) {
-        sendEdit->insertPlainText(QStringLiteral("\n"));
-        return QWidget::eventFilter(object, event);
-    }
-    if (sendButton->isEnabled()) {
-        sendIMMsg();
         return true;
     }
+    if (control)
+        sendEdit->insertPlainText(QStringLiteral("\n"));
     return QWidget::eventFilter(object, event);
 }
 

@@ -298,7 +298,12 @@ int MeetingApp::init(int argc, wchar_t** argv)
         style = qss.readAll();
     m_app->setStyleSheet(QString::fromUtf8(style + editionStyle));
     applyProgramFont(*m_app);
-    if (!QResource::registerResource("Res/" + resources + ".rcc"))
+    // The pictures and style texts are built into the libraries; an installation may
+    // still carry a resource file of its own, which then goes over them.
+    const QString resourceFile = "Res/" + resources + ".rcc";
+    if (!QFile::exists(resourceFile))
+        zlog::Main.detail("resources built in, no %s", resourceFile.toUtf8().constData());
+    else if (!QResource::registerResource(resourceFile))
         zlog::Main.error("registerResource Err!");
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");

@@ -85,11 +85,17 @@ void setAudioDevVolume(int level, const QString& device)
 
 const QString& defaultAudioDevName()
 {
-    static const QString name = QCoreApplication::translate("AudioDevice", "Windows default device");
+    static const QString name = QCoreApplication::translate("AudioDevice", "System default device");
     return name;
 }
 
 QString realAudioDevName(const QString& name)
 {
-    return name == defaultAudioDevName() ? QString() : name;
+    // Earlier versions showed the entry, and could store it, as "Windows default device"
+    // (in Chinese, the text the entry still has).
+    static const QString earlier[] = {QStringLiteral("Windows default device"),
+                                      QString::fromUtf8("\u7cfb\u7edf\u9ed8\u8ba4\u8bbe\u5907")};
+    if (name == defaultAudioDevName() || name == earlier[0] || name == earlier[1])
+        return QString();
+    return name;
 }

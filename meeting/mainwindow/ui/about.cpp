@@ -52,7 +52,7 @@ about::about(QWidget* parent)
     m_ui->label_pic->setPixmap(oem.appIcon().pixmap(256, 256));
     setWindowTitle(tr("About ") + product);
     m_ui->label_asn->setText(product);
-    m_ui->label_ver->setText(tr("Version: ") + getClientVersion());
+    m_ui->label_ver->setText(tr("Version: ") + getShownVersion());
     const QString host = oem.webHost().toHtmlEscaped();
     m_ui->label_w->setText(QStringLiteral("<a href= \"http://%1\">%1</a>").arg(host));
     m_ui->label_w->setTextFormat(Qt::RichText);

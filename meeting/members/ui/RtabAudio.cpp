@@ -19,7 +19,7 @@ namespace {
 // The item that stands for the target's system default device (an empty name).
 QString defaultDeviceText()
 {
-    return RtabAudio::tr("Windows default device");
+    return RtabAudio::tr("System default device");
 }
 
 void fillDevices(QComboBox* box, const Conference::deviceLst& names, const std::string& current)

@@ -288,7 +288,7 @@ struct ModuleRig {
                 *level = speakerVolume;
         };
         peers.setAudioDevVolume = [this](int level, const QString&) { speakerVolume = level; };
-        peers.defaultDeviceName = [] { return QStringLiteral("Windows default device"); };
+        peers.defaultDeviceName = [] { return QStringLiteral("System default device"); };
         peers.deviceNotifier = deviceNotifier;
         AudioTransport transport;
         transport.send = [this](const char* data, int len) {

@@ -87,6 +87,8 @@ TEST_F(AudioConfiguration, FirstLoginPrefersConfiguredDevicesAndCapsTheBoost)
          "setDevices 0 -1", "setAgcMode 1 0"},
         {"no name matches a device of each kind", "", "", "Speakers", "", "setDevices -1 -1",
          "setAgcMode 1 0"},
+        {"the default entry as an earlier version stored it", "Windows default device",
+         "Windows default device", "Speakers", "", "setDevices -1 -1", "setAgcMode 1 0"},
     };
     for (const Case& c : cases) {
         clearAudioSettings();

@@ -229,7 +229,7 @@ TEST_F(MicrophoneControl, ServerCallsArriveThroughTheServantOnTheGuiThread)
 
     // The server's question is answered from the GUI thread with our devices and settings.
     UserAudioCfg cfg;
-    cfg.micName = "Windows default device";
+    cfg.micName = "System default device";
     cfg.spkName = "Speakers";
     cfg.extroverted = true;
     rig.module->setUserAudioCfg(cfg);

@@ -436,7 +436,7 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>AudioDevice</name>
     <message>
-        <source>Windows default device</source>
+        <source>System default device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5017,7 +5017,7 @@ Double-click the also can switch!</source>
 <context>
     <name>RtabAudio</name>
     <message>
-        <source>Windows default device</source>
+        <source>System default device</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

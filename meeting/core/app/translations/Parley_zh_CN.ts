@@ -440,7 +440,7 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>AudioDevice</name>
     <message>
-        <source>Windows default device</source>
+        <source>System default device</source>
         <translation>系统默认设备</translation>
     </message>
 </context>
@@ -5035,7 +5035,7 @@ Double-click the also can switch!</source>
 <context>
     <name>RtabAudio</name>
     <message>
-        <source>Windows default device</source>
+        <source>System default device</source>
         <translation>系统默认设备</translation>
     </message>
     <message>

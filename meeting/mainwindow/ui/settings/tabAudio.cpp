@@ -114,7 +114,7 @@ QString tabAudio::pulledOutSuffix()
 
 void tabAudio::cleanDevName(QString& name)
 {
-    if (name == defaultAudioDevName()) {
+    if (realAudioDevName(name).isEmpty()) {
         name.clear();
         return;
     }

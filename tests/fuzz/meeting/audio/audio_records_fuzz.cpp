@@ -35,7 +35,7 @@ struct AudioRecordsRig {
                 std::abort();
             volume = level;
         };
-        peers.defaultDeviceName = [] { return QStringLiteral("Windows default device"); };
+        peers.defaultDeviceName = [] { return QStringLiteral("System default device"); };
         AudioTransport transport;
         transport.send = [](const char*, int) {};
         transport.setReceiver = [](FLKAudioCallback*) {};

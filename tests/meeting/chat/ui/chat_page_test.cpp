@@ -149,15 +149,40 @@ TEST_F(ChatPage, SendFollowsAMemberBoxThatFillsAfterTheLogin)
     EXPECT_EQ(chat.sent[0].targetTermID, 5);
     EXPECT_TRUE(sendBox()->document()->isEmpty());
 
-    // The host leaves: nobody to write to, Return only breaks the line.
+    // The host leaves: nobody to write to, and the key that sends adds nothing to the
+    // text that goes out once somebody is there again.
     members.leftSyncSlot(5, 5, "", "");
     EXPECT_EQ(memberBox()->count(), 0);
     EXPECT_FALSE(send->isEnabled());
     QTest::keyClicks(sendBox(), "x");
     QTest::keyClick(sendBox(), Qt::Key_Return);
+    QTest::keyClick(sendBox(), Qt::Key_Enter);
     EXPECT_EQ(chat.sent.size(), 1u);
+    EXPECT_EQ(sendBox()->toPlainText(), "x");
     members.enteredSyncSlot(member(5, "Ann", C::HOST_AT));
     EXPECT_TRUE(send->isEnabled());
+    QTest::keyClick(sendBox(), Qt::Key_Return);
+    ASSERT_EQ(chat.sent.size(), 2u);
+    EXPECT_EQ(chat.sent[1].content, "x");
+}
+
+TEST_F(ChatPage, SendKeyWhileSendingIsOffAddsNoLineBreakInEitherMode)
+{
+    // An attendee alone, without the right to write to everybody: nobody to send to.
+    open({}, 0);
+    members.rightChangedSyncSlot({kSelf, {1}, {}});
+    members.rightChangedSyncSlot({kSelf, {}, {1}});
+    ASSERT_FALSE(page->findChild<QToolButton*>("send_btn")->isEnabled());
+    for (const char* mode : {"menu_enter", "menu_ctrl_enter"}) {
+        SCOPED_TRACE(mode);
+        page->findChild<QAction*>(mode)->trigger();
+        sendBox()->clear();
+        QTest::keyClicks(sendBox(), "hello");
+        const bool ctrlMode = QByteArray(mode) == "menu_ctrl_enter";
+        QTest::keyClick(sendBox(), Qt::Key_Return, ctrlMode ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(sendBox()->toPlainText(), "hello");
+    }
+    EXPECT_TRUE(chat.sent.empty());
 }
 
 TEST_F(ChatPage, ALongEntryIsNotClippedWhereThePageHasRoom)

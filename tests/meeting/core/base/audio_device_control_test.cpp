@@ -45,7 +45,11 @@ TEST_F(AudioDeviceTest, MuteAndVolumeOfTheNullSink)
 TEST_F(AudioDeviceTest, DefaultEntryAndUnknownNames)
 {
     // The default entry works on the system default device, which is spk here.
+    EXPECT_EQ(defaultAudioDevName(), QStringLiteral("System default device"));
     EXPECT_TRUE(realAudioDevName(defaultAudioDevName()).isEmpty());
+    // The texts earlier versions stored for the entry still select the default.
+    EXPECT_TRUE(realAudioDevName(QStringLiteral("Windows default device")).isEmpty());
+    EXPECT_TRUE(realAudioDevName(QString::fromUtf8("\u7cfb\u7edf\u9ed8\u8ba4\u8bbe\u5907")).isEmpty());
     EXPECT_EQ(realAudioDevName(QStringLiteral("spk")), QStringLiteral("spk"));
     setAudioDevMute(true, defaultAudioDevName());
     EXPECT_TRUE(getAudioDevMute(QStringLiteral("spk")));
