@@ -157,6 +157,9 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     void slot_netStateNotify(short termID, int nLevel, bool bWifi);
 
   private:
+    // The own terminal reports its network state this often while its microphone is open.
+    static constexpr int kNetReportIntervalMs = 1000;
+
     bool loggedIn() const;
     bool loggingIn() const;
     std::string sessionCategory() const;
