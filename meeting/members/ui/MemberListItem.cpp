@@ -7,6 +7,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/popMenuCtrl.h"
+#include "meeting/widgets/ElidedLabel.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -101,7 +102,8 @@ MemberListItem::MemberListItem(QWidget* parent) : QWidget(parent)
     auto* nameRow = new QHBoxLayout(m_widgetName);
     nameRow->setSpacing(0);
     nameRow->setContentsMargins(0, 0, 0, 0);
-    m_nicknameLabel = new QLabel(m_widgetName);
+    // A long name ends in "…" with the whole name in the tool tip.
+    m_nicknameLabel = new ElidedLabel(m_widgetName);
     m_nicknameLabel->setObjectName("mb_nicknameLabel");
     // Nicknames are other people's text: never read as markup.
     m_nicknameLabel->setTextFormat(Qt::PlainText);

@@ -1,11 +1,15 @@
 // The row widget: the display name, the network warning and the part tables.
 #include "meeting/members/ui/MemberListItem.h"
 
+#include "meeting/widgets/ElidedLabel.h"
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 
 #include "MemberUiFixture.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 using membertest::member;
 
@@ -50,6 +54,30 @@ TEST_F(MemberRow, DisplayNameTable)
     Conference::Member plain = member(1, "Ann");
     item.refreshName(&plain);
     EXPECT_TRUE(item.styleSheet().contains("rgb(0, 0, 0)"));
+}
+
+TEST_F(MemberRow, ALongNameEndsInAnEllipsisBesideTheButtonsAndIsNamedInItsTip)
+{
+    QString name;
+    for (int i = 0; i < 30; ++i)
+        name += QChar(0x674e + i);
+    MemberListItem item;
+    Conference::Member m = member(1, name.toStdString(), Conference::HOST_AT);
+    item.refreshName(&m);
+    item.resize(260, 30);
+    item.show();
+    QApplication::processEvents();
+    auto* label = qobject_cast<ElidedLabel*>(item.partWidget(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
+    // No part of the name lies under the buttons after it.
+    EXPECT_LE(label->mapTo(&item, QPoint(label->width(), 0)).x(),
+              item.findChild<QWidget*>("mb_phoneBtn")->mapTo(&item, QPoint(0, 0)).x());
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_EQ(QToolTip::text(), name + "(Host)");
+    QToolTip::hideText();
 }
 
 TEST_F(MemberRow, NetWarningStartsOnceAndStops)

@@ -1,6 +1,9 @@
 #include "meeting/widgets/ElidedComboBox.h"
+#include "meeting/widgets/ElidedLabel.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,4 +41,30 @@ TEST(ElidedComboBox, ANarrowBoxEndsTheEntryInAnEllipsisAndNamesItInFull)
     box.setFixedWidth(box.fontMetrics().horizontalAdvance(longName()) + 80);
     QApplication::processEvents();
     EXPECT_EQ(box.shownText(), longName());
+}
+
+TEST(ElidedLabel, ANarrowLabelShowsTheStartOfTheNameAndTheWholeNameAsItsTip)
+{
+    ElidedLabel label;
+    label.setText(longName());
+    label.setFixedWidth(120);
+    label.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(label.isElided());
+    const QString shown = label.shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longName().startsWith(shown.chopped(1)));
+    // The layout may give it less than the name needs.
+    EXPECT_LT(label.minimumSizeHint().width(), 40);
+    EXPECT_GE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(longName()));
+
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&label, &tip);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName());
+    QToolTip::hideText();
+
+    label.setText(QStringLiteral("Ann"));
+    EXPECT_FALSE(label.isElided());
+    EXPECT_EQ(label.shownText(), "Ann");
 }
