@@ -24,6 +24,7 @@ class about : public QNoNCDialog {
     ~about() override;
 
     QLabel* webLink() const { return label_w; }
+    QLabel* versionLabel() const { return label_ver; }
     QPushButton* okButton() const { return pushButton; }
     QTextEdit* noteText() const { return textState; }
 

@@ -241,6 +241,9 @@ TEST_F(ConsoleAbout, SettingChoosesTheBoxAndTheSupportBoxHidesSecrets)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About " + OemInfo::instance().productName());
     EXPECT_TRUE(box->noteText()->toPlainText().contains("use the ffmpeg open source code"));
+    // Started without the updater (no UpdateInfo.ini): the program's own version.
+    EXPECT_EQ(box->versionLabel()->text(), "Version: " + getShownVersion());
+    EXPECT_FALSE(getShownVersion().isEmpty());
     panel.aboutButton()->click();
     EXPECT_EQ(telcon::about::current(), box);
     QPointer<telcon::about> open(box);

@@ -20,6 +20,8 @@
 #include "ConsoleUiFixture.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,6 +334,32 @@ TEST_F(ConsoleMemberList, RowsShowTheMicrophoneTheHostAndKeepTheirWidths)
 
 // A new login frees the member records before the login's refill: the rows that point
 // at them go with them, so nothing arriving in between reads a freed record.
+TEST_F(ConsoleMemberList, StatusAndNicknameTakeTheRoomOfColumnsWithLessText)
+{
+    // The fixed shares give the status column less than "In the meeting" needs while the
+    // number column of a member without a number stands half empty.
+    members().seat(5, "Alexandra Konstantinopoulou", 3);
+    loginWith({});
+    QApplication::processEvents();
+    const int row = table()->findRow(5);
+    ASSERT_GE(row, 0);
+    QFont bold = table()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int status = metrics.horizontalAdvance(table()->item(row, MemberTableWidget::ColStatus)->text());
+    const int width = table()->viewport()->width();
+    ASSERT_LT(width * 12 / 100, status) << "the share alone would cut the status";
+    EXPECT_GE(table()->columnWidth(MemberTableWidget::ColStatus), status);
+    EXPECT_GT(table()->columnWidth(MemberTableWidget::ColNickname), width * 20 / 100)
+        << "the long nickname got what was left";
+    // Each column that gave keeps room for its own text and header.
+    for (int c :
+         {MemberTableWidget::ColDepartment, MemberTableWidget::ColPosition, MemberTableWidget::ColNumber})
+        EXPECT_GE(table()->columnWidth(c), table()->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                               table()->horizontalHeaderItem(c)->text()))
+            << c;
+}
+
 TEST_F(ConsoleMemberList, RowsGoWhenTheMemberRecordsAreFreed)
 {
     loginWith({5, 6});
