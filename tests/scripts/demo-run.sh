@@ -22,4 +22,8 @@ rc=$?
 cat "$work/out"
 grep -q "^installed version: 1.0.0.2;" "$work/out" || { echo "FAILED: the update run did not install 1.0.0.2"; exit 1; }
 [ "$rc" -eq 0 ] || { echo "FAILED: run-demo exited $rc"; tail -20 "$work/demo/program/log/ZTMeeting.log"; exit 1; }
+# A healthy start and run log no error: an error line on every start teaches operators to
+# ignore errors.
+errors=$(grep -E '^[0-9-]+ [0-9:.]+ [0-9]+ ERR |^\[[^]]*\]\[ERR\]' "$work/demo/program/log/ZTMeeting.log")
+[ -z "$errors" ] || { echo "FAILED: the healthy run logged errors:"; echo "$errors"; exit 1; }
 echo "demo-run: passed"
