@@ -26,7 +26,15 @@
 # on a drifting host when the references lie more than 10 % from the sets before
 # (scripts/bench-history.py add); BENCH_HISTORY=0 leaves the history alone, BENCH_HISTORY=dir
 # writes it to dir.
+#
+# Some rows are held to goals of the set's own (bench_goal below) in place of the one the
+# program prints: a set on two cores or more to the two-core goals, a set given one core
+# (BENCH_CPUS=4) to the one-core goals; the table gives the goal each row was held to.
+#   scripts/bench-all.sh --judge CPUS LOG [rc]
+#     judges one run's log as the set would (the program's exit status rc, default 0):
+#     prints its rows "name|baseline|ratio|goal|pass", exits 1 when one fails.
 set -uo pipefail
+start_dir=$PWD
 cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
 logs=build/ci/bench
@@ -36,6 +44,113 @@ if [ -z "$cpus" ]; then
   [ "$(nproc --all)" -ge 4 ] && cpus=1,2
 fi
 limit=${BENCH_TIMEOUT:-1800}
+
+# The cores of a taskset list ("0,1", "2-3"), one per line.
+cores_of() {
+  local part
+  for part in ${1//,/ }; do
+    if [[ "$part" == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+
+# The relay's cache probe is quick (the two cores share a cache) below this many
+# microseconds for 64 KB handed from one core to the other and back: 3-5 us when they
+# share one, 11-12 us when they do not.
+quick_probe_us=8
+# Whether a run of flk_bench (its log) had a quick cache probe after its better relay
+# window, the one its ratio is taken from.
+relay_probe_quick() {
+  awk -v limit="$quick_probe_us" '
+    /^  relay .* frames\/s/ { for (i = 1; i < NF; i++) if ($(i + 1) == "frames/s") fps = $i; window = 1; next }
+    /64 KB handed from one to the other/ && window {
+      for (i = 2; i <= NF; i++) if ($i == "us,") us = $(i - 1)
+      if (fps + 0 > best) { best = fps + 0; quick = (us + 0 < limit) }
+      window = 0
+    }
+    END { exit quick ? 0 : 1 }' "$1"
+}
+
+# The goal of a row in a set on CORES cores (one or more) when the set holds it to one
+# of its own: "<=x", ">=x", or "-" for none (the row is printed and never fails); fails
+# for a row that keeps the goal its program prints. LOG is the run's output.
+#   film shared vs its transcode          <= 1.05 on one core, <= 1.15 on two
+#   camera receive, 4 streams, vs ffmpeg  <= 1.00 on one core, <= 1.10 on two
+#   relay throughput vs forwarded raw UDP on two: >= 0.50, >= 0.70 in a run whose cache
+#                                         probe is quick; none on one core
+#   relay CPU per MB vs raw UDP           on two: <= 1.30; none on one core
+bench_goal() {
+  local row=$1 cores=$2 log=$3
+  case "$row:$cores" in
+    media:1) echo '<=1.05' ;;
+    media:*) echo '<=1.15' ;;
+    video_receive:1) echo '<=1.00' ;;
+    video_receive:*) echo '<=1.10' ;;
+    flk_bench:1 | flk_bench.cpu:1) echo '-' ;;
+    flk_bench:*) if relay_probe_quick "$log"; then echo '>=0.70'; else echo '>=0.50'; fi ;;
+    flk_bench.cpu:*) echo '<=1.30' ;;
+    *) return 1 ;;
+  esac
+}
+
+# Whether a ratio meets a goal ("<=1.15", ">=0.50", "-").
+meets() {
+  [ "$2" = - ] && return 0
+  awk -v r="$1" -v g="$2" 'BEGIN {
+    op = substr(g, 1, 2); v = substr(g, 3) + 0
+    if (r !~ /^[-+]?[0-9.]+/) exit 1
+    exit (op == "<=" ? r + 0 <= v : r + 0 >= v) ? 0 : 1 }'
+}
+
+# The rows of one run's log, "name|baseline|ratio|goal|pass" each, judged in a set on
+# CPUS; its exit status 1 when a row failed or the run failed otherwise. A row held to
+# the set's goal passes on that goal unless a check of the run failed ("check failed:"),
+# and the program's exit status 1 then counts only through its rows.
+judge_log() {
+  local cpus=$1 log=$2 rc=${3:-0} cores checks=0 bad=0 line name goal pass ratio set_goal own=1
+  cores=$(cores_of "$cpus" | wc -l)
+  grep -q '^check failed:' "$log" && checks=1
+  mapfile -t lines < <(grep -E '^bench [^ ]+ ' "$log")
+  if [ "${#lines[@]}" -eq 0 ]; then
+    echo "$label|-|-|-|no (exit $rc, no result line)"
+    return 1
+  fi
+  for line in "${lines[@]}"; do
+    name=$(awk '{print $2}' <<<"$line")
+    field() { grep -oE "(^| )$1=[^ ]*" <<<"$line" | head -1 | sed "s/^ *$1=//"; }
+    ratio=$(field ratio)
+    goal=$(field goal)
+    pass=$(field pass)
+    if set_goal=$(bench_goal "$name" "$cores" "$log"); then
+      goal=$set_goal
+      pass=no
+      [ "$checks" = 0 ] && meets "$ratio" "$goal" && pass=yes
+    else
+      own=0
+    fi
+    [ "$pass" = yes ] || bad=1
+    echo "$name|$(field baseline)|$ratio|$goal|$pass"
+  done
+  # A run that printed passing lines but failed a check or crashed still fails; one that
+  # exited 1 for a missed goal alone is judged by its rows when every row it printed is
+  # held to the set's goals.
+  if [ "$rc" -ne 0 ] && ! { [ "$rc" = 1 ] && [ "$checks" = 0 ] && [ "$own" = 1 ]; }; then
+    if [ "$bad" = 0 ]; then
+      echo "$label|-|-|-|no (exit $rc)"
+    fi
+    bad=1
+  fi
+  return "$bad"
+}
+
+if [ "${1:-}" = --judge ]; then
+  log=${3:-}
+  [[ "$log" == /* ]] || log=$start_dir/$log
+  label=$(basename "$log" .log)
+  [ -f "$log" ] || { echo "bench-all: no log $log" >&2; exit 2; }
+  judge_log "${2:-}" "$log" "${4:-0}"
+  exit
+fi
+
 runs=1
 if [ "${1:-}" = --runs ]; then
   runs=${2:-}
@@ -47,13 +162,6 @@ if [ "${1:-}" = --runs ]; then
 fi
 mkdir -p "$logs"
 
-# The cores of a taskset list ("0,1", "2-3"), one per line.
-cores_of() {
-  local part
-  for part in ${1//,/ }; do
-    if [[ "$part" == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
-  done
-}
 if [ -z "${BENCH_PEER_CPUS+set}" ]; then
   rest=()
   for c in $(seq 0 $(($(nproc --all) - 1))); do
@@ -135,26 +243,8 @@ for run in $(seq 1 "$runs"); do
       timeout --kill-after=30 "$limit" taskset -c "$cpus" \
         bash scripts/with-test-env.sh "$bin/$b" $args >"$log" 2>&1
       rc=$?
-      mapfile -t lines < <(grep -E '^bench [^ ]+ ' "$log")
-      if [ "${#lines[@]}" -eq 0 ]; then
-        rows+=("$run|$label|-|-|-|no (exit $rc, no result line)")
-        failed=1
-        continue
-      fi
-      for line in "${lines[@]}"; do
-        name=$(awk '{print $2}' <<<"$line")
-        field() { grep -oE "(^| )$1=[^ ]*" <<<"$line" | head -1 | sed "s/^ *$1=//"; }
-        pass=$(field pass)
-        [ "$pass" = yes ] || failed=1
-        rows+=("$run|$name|$(field baseline)|$(field ratio)|$(field goal)|$pass")
-      done
-      if [ "$rc" -ne 0 ]; then
-        # A run that printed passing lines but failed a check or crashed still fails.
-        if ! grep -q 'pass=no' < <(printf '%s\n' "${lines[@]}"); then
-          rows+=("$run|$label|-|-|-|no (exit $rc)")
-        fi
-        failed=1
-      fi
+      judged=$(judge_log "$cpus" "$log" "$rc") || failed=1
+      while IFS= read -r row; do rows+=("$run|$row"); done <<<"$judged"
     done < <(runs_of "$b")
   done
   probe_noted

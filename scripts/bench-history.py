@@ -8,9 +8,12 @@
     "| row | reference | figure | goal | pass |"), and marks it as run on a drifting host
     when its references' own figures lie, in the median, more than 10 % from those of the
     newest earlier set that holds the same rows. Prints the verdict.
-  scripts/bench-history.py table [--history DIR] [--into docs/benchmarks.md]
+  scripts/bench-history.py table [--history DIR] [--at REV] [--into docs/benchmarks.md]
     prints the table at the top of docs/benchmarks.md, every row's newest figure, or
-    puts it into the page between its two figures markers.
+    puts it into the page between its two figures markers. Its "code since" column marks
+    a row stale when its program code (the paths programs.csv of the history gives for the
+    row) changed between the commit of its newest figure and REV (default HEAD): the
+    commits of `git log` on those paths since then.
   scripts/bench-history.py plot [--history DIR] [--out FILE] [row ...]
     draws every row's median over the sets (a PNG, with matplotlib) against its goal,
     and the fresh clones' test-command minutes of clone-timings.csv.
@@ -18,8 +21,10 @@
 import argparse
 import csv
 import os
+import fnmatch
 import re
 import statistics
+import subprocess
 import sys
 
 COLUMNS = ['set', 'commit', 'cpus', 'probe_s', 'host', 'row', 'goal', 'reference',
@@ -149,6 +154,56 @@ def latest(sets):
                   key=natural)
 
 
+def load_programs(history):
+    """Each row's program code: (pattern, paths) pairs of programs.csv, in its order. A
+    row takes the paths of the first pattern (shell-style: `load.*`) its name matches."""
+    path = os.path.join(history, 'programs.csv')
+    if not os.path.exists(path):
+        return []
+    with open(path, newline='', encoding='utf-8') as f:
+        return [(r['rows'].strip(), r['paths'].split()) for r in csv.DictReader(f)]
+
+
+def program_paths(name, programs):
+    for pattern, paths in programs:
+        if fnmatch.fnmatchcase(name, pattern):
+            return paths
+    return None
+
+
+def git(top, *args):
+    """git's output in the repository at top, None when git fails or is missing."""
+    try:
+        done = subprocess.run(['git', '-C', top] + list(args), capture_output=True, text=True)
+    except OSError:
+        return None
+    return done.stdout.strip() if done.returncode == 0 else None
+
+
+def code_since(row, programs, top, at, cache):
+    """The "code since" cell of a row: "same" when none of its program paths changed
+    between its figure's commit and `at`, "stale (N commits)" when N commits changed
+    them, "?" with the reason when that cannot be told."""
+    paths = program_paths(row['row'], programs)
+    if paths is None:
+        return '? (no program paths)'
+    commit = (row['commit'] or '').rstrip('+')
+    if not commit or top is None:
+        return '?'
+    key = (commit, tuple(paths))
+    if key not in cache:
+        if git(top, 'cat-file', '-e', commit + '^{commit}') is None:
+            cache[key] = '? (commit not here)'
+        else:
+            count = git(top, 'rev-list', '--count', f'{commit}..{at}', '--', *paths)
+            if count is None:
+                cache[key] = '?'
+            else:
+                n = int(count)
+                cache[key] = 'same' if n == 0 else f"stale ({n} commit{'s' if n > 1 else ''})"
+    return cache[key]
+
+
 BEGIN_MARK = '<!-- figures: the output of scripts/bench-history.py table -->'
 END_MARK = '<!-- end of figures -->'
 
@@ -159,7 +214,7 @@ def table(args):
         import io
         text = io.StringIO()
         with contextlib.redirect_stdout(text):
-            table(argparse.Namespace(history=args.history, into=None))
+            table(argparse.Namespace(history=args.history, into=None, at=args.at))
         page = open(args.into, encoding='utf-8').read()
         start, end = page.find(BEGIN_MARK), page.find(END_MARK)
         if start < 0 or end < start:
@@ -168,9 +223,12 @@ def table(args):
         page = page[:start + len(BEGIN_MARK)] + '\n' + text.getvalue() + page[end:]
         open(args.into, 'w', encoding='utf-8').write(page)
         return 0
+    programs = load_programs(args.history)
+    top = git(args.history, 'rev-parse', '--show-toplevel')
+    cache = {}
     print('| row | goal | median | spread | runs passed | reference (its own figure) '
-          '| core probe | host | commit | set |')
-    print('|---|---|---|---|---|---|---|---|---|---|')
+          '| core probe | host | commit | code since | set |')
+    print('|---|---|---|---|---|---|---|---|---|---|---|')
     for r in latest(load_sets(args.history)):
         spread = f"{r['spread_pct']} %" if r['spread_pct'] else '-'
         ref = r['reference'] or '-'
@@ -179,7 +237,8 @@ def table(args):
         probe = f"{r['probe_s']} s" if r['probe_s'] else '-'
         print(f"| {r['row']} | {r['goal'] or '-'} | {r['median'] or '-'} | {spread} "
               f"| {r['passed']} of {r['runs']} | {ref} | {probe} | {r['host'] or '-'} "
-              f"| {r['commit'] or '-'} | {r['set']} |")
+              f"| {r['commit'] or '-'} | {code_since(r, programs, top, args.at, cache)} "
+              f"| {r['set']} |")
     return 0
 
 
@@ -270,6 +329,7 @@ def main():
     t = sub.add_parser('table')
     t.add_argument('--history', default=DEFAULT_HISTORY)
     t.add_argument('--into', help='a page whose table between the figures markers to replace')
+    t.add_argument('--at', default='HEAD', help='the program the rows are told stale against')
     p = sub.add_parser('plot')
     p.add_argument('--history', default=DEFAULT_HISTORY)
     p.add_argument('--out', default='build/ci/bench/history.png')
