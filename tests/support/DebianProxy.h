@@ -39,7 +39,10 @@ class DebianProxy {
     bool isRunning() const { return m_port != 0; }
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    QString name() const { return m_kind == Tinyproxy ? QStringLiteral("tinyproxy") : QStringLiteral("squid"); }
+    QString name() const
+    {
+        return m_kind == Tinyproxy ? QStringLiteral("tinyproxy") : QStringLiteral("squid");
+    }
     // What went wrong when the proxy did not start.
     QString output() const { return m_output; }
 
@@ -89,18 +92,20 @@ class DebianProxy {
         const QString dir = m_dir.path();
         QStringList added;
         if (m_kind == Tinyproxy) {
-            text.replace(QRegularExpression(QStringLiteral("^Port [0-9]+$"),
-                                            QRegularExpression::MultilineOption),
-                         QStringLiteral("Port %1").arg(port));
-            text.replace(QRegularExpression(QStringLiteral("^LogFile .*$"), QRegularExpression::MultilineOption),
-                         QStringLiteral("LogFile \"%1/tinyproxy.log\"").arg(dir));
-            text.replace(QRegularExpression(QStringLiteral("^PidFile .*$"), QRegularExpression::MultilineOption),
-                         QStringLiteral("PidFile \"%1/tinyproxy.pid\"").arg(dir));
+            text.replace(
+                QRegularExpression(QStringLiteral("^Port [0-9]+$"), QRegularExpression::MultilineOption),
+                QStringLiteral("Port %1").arg(port));
+            text.replace(
+                QRegularExpression(QStringLiteral("^LogFile .*$"), QRegularExpression::MultilineOption),
+                QStringLiteral("LogFile \"%1/tinyproxy.log\"").arg(dir));
+            text.replace(
+                QRegularExpression(QStringLiteral("^PidFile .*$"), QRegularExpression::MultilineOption),
+                QStringLiteral("PidFile \"%1/tinyproxy.pid\"").arg(dir));
             added << QStringLiteral("Listen 127.0.0.1");
         } else {
-            text.replace(QRegularExpression(QStringLiteral("^http_port [0-9]+$"),
-                                            QRegularExpression::MultilineOption),
-                         QStringLiteral("http_port 127.0.0.1:%1").arg(port));
+            text.replace(
+                QRegularExpression(QStringLiteral("^http_port [0-9]+$"), QRegularExpression::MultilineOption),
+                QStringLiteral("http_port 127.0.0.1:%1").arg(port));
             added << QStringLiteral("pid_filename %1/squid.pid").arg(dir)
                   << QStringLiteral("access_log %1/access.log").arg(dir)
                   << QStringLiteral("cache_log %1/cache.log").arg(dir);
@@ -123,7 +128,8 @@ class DebianProxy {
         config.close();
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         if (m_kind == Tinyproxy)
-            m_process.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
+            m_process.start(QStringLiteral("tinyproxy"),
+                            {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
         else
             m_process.start(QStringLiteral("/usr/sbin/squid"),
                             {QStringLiteral("-N"), QStringLiteral("-f"), config.fileName()});
