@@ -45,10 +45,11 @@ packages=(
   xdg-utils desktop-file-utils
   # the progress window's Chinese texts
   fonts-wqy-microhei
-  # the proxy users run in front of the portal and the update servers: the launched runs
+  # the proxies users run in front of the portal and the update servers: the launched runs
   # start Debian's tinyproxy on a loopback port of their own (the program alone, not the
-  # system service)
-  tinyproxy-bin
+  # system service); the proxy tests start tinyproxy and squid from copies of the
+  # packages' own configuration files (/etc/tinyproxy, /etc/squid)
+  tinyproxy-bin tinyproxy squid
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ifaddrs.h>
@@ -223,11 +224,27 @@ void FLKInstance::Impl::connectTcp()
                                   head.find(" 200") != std::string::npos &&
                                   head.find(" 200") < head.find("\r\n");
                         if (!ok) {
+                            const std::string proxy = m_proxy.host + ":" + std::to_string(m_proxy.port);
+                            const std::string target =
+                                m_remote.address().to_string() + ":" + std::to_string(m_remote.port());
+                            // "HTTP/1.1 403 Forbidden": the number after the first blank.
+                            int status = 0;
+                            const size_t blank = head.find(' ');
+                            if (!ec && head.compare(0, 5, "HTTP/") == 0 && blank != std::string::npos &&
+                                blank < head.find("\r\n"))
+                                status = std::atoi(head.c_str() + blank + 1);
                             log(FLK_LOG_WARN, "flk.link",
-                                ec == boost::asio::error::not_found ? "proxy answer too long"
-                                                                    : "proxy refused the tunnel");
+                                ec == boost::asio::error::not_found
+                                    ? "proxy answer too long"
+                                    : "the proxy " + proxy + " refused the tunnel to " + target +
+                                          " (status " + std::to_string(status) + ")");
                             Deferred deferred;
                             dropLink(false, deferred);
+                            deferred.push_back([this, proxy, target, status] {
+                                pathWatchCb.call([&](FLKPathWatchCallback* cb) {
+                                    cb->OnProxyRefused(proxy, target, status);
+                                });
+                            });
                             lock.unlock();
                             runDeferred(deferred);
                             return;

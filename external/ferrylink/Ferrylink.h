@@ -151,6 +151,14 @@ class FLK_API FLKPathWatchCallback {
                                  const std::string& locIP) = 0;
     virtual void OnLocWiFiDetectBad() = 0;
     virtual void OnPathBreak() = 0;
+    // The HTTP proxy refused the tunnel (CONNECT) the media link asked it for: the proxy
+    // and the access server as "host:port", and the proxy's status (0: no HTTP answer).
+    virtual void OnProxyRefused(const std::string& proxy, const std::string& target, int status)
+    {
+        (void)proxy;
+        (void)target;
+        (void)status;
+    }
 };
 
 class FLK_API FLKPingCallback {

@@ -176,6 +176,11 @@ QString httpCmdMgr::failureReason(const HttpFailure& failure)
     if (viaProxy && failure.status >= 502 && failure.status <= 504)
         return tr("The proxy %1 cannot reach the server %2. Check the server in Advanced Settings.")
             .arg(failure.proxy, failure.server);
+    if (viaProxy && !failure.refusedTunnel.isEmpty())
+        return tr("The proxy %1 refused the tunnel to %2 (status %3). The proxy's CONNECT rules must allow "
+                  "that port; check the proxy in Advanced Settings.")
+            .arg(failure.proxy, failure.refusedTunnel)
+            .arg(failure.status);
     if (failure.status >= 500 && !failure.server.isEmpty())
         return tr("The server %1 failed to answer (HTTP %2). Try again later, or tell the server's operator.")
             .arg(failure.server)

@@ -20,6 +20,8 @@ HttpFailure HttpFailure::ofLink(const httpLink* link, DWORD error, DWORD status)
         const bool ownPort = addr.port != (addr.secure ? 443 : 80);
         failure.server = ownPort ? QStringLiteral("%1:%2").arg(addr.host).arg(addr.port) : addr.host;
         failure.proxy = link->proxyAddress();
+        if (status != 0 && link->answerIsTunnelRefusal())
+            failure.refusedTunnel = QStringLiteral("%1:%2").arg(addr.host).arg(addr.port);
     }
     return failure;
 }

@@ -17,6 +17,9 @@ struct HttpFailure {
     QString server;
     // "host:port" of the proxy; empty when the link connects directly.
     QString proxy;
+    // The status is the proxy's refusal of the tunnel to "host:port" (an https server
+    // through the proxy); empty when the status, if any, is the server's.
+    QString refusedTunnel;
 
     // The failure of a request over link (its server and proxy).
     static HttpFailure ofLink(const httpLink* link, DWORD error, DWORD status);

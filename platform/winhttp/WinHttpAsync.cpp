@@ -101,6 +101,7 @@ void AsyncEngine::finish(CURL* easy, CURLcode result)
                                                      : winHttpErrorFromCurl(result);
         if (const long tunnel = request.closed ? 0 : refusedTunnelStatus(easy, result)) {
             request.status = tunnel;
+            request.tunnelRefused = true;
             request.responseHeaders.clear();
             request.async.headersReady = true;
             request.async.doneError = 0;

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -168,6 +169,18 @@ QByteArray proxyUrlFromList(const QString& list)
     return chosen.toUtf8();
 }
 
+void applyTrustStore(CURL* easy)
+{
+    // libcurl reads neither variable itself: its built-in bundle and folder (the
+    // system's) would win over them.
+    const char* file = std::getenv("SSL_CERT_FILE");
+    if (file && *file)
+        curl_easy_setopt(easy, CURLOPT_CAINFO, file);
+    const char* dir = std::getenv("SSL_CERT_DIR");
+    if (dir && *dir)
+        curl_easy_setopt(easy, CURLOPT_CAPATH, dir);
+}
+
 long refusedTunnelStatus(CURL* easy, CURLcode result)
 {
     if (result == CURLE_OK || result == CURLE_ABORTED_BY_CALLBACK)
@@ -239,6 +252,7 @@ CurlList configureEasy(RequestState& state)
                                                                                         : "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    applyTrustStore(easy);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());
     // An empty proxy text also keeps libcurl from taking one from the environment:
     // the session's proxy setting is the only one that counts.

@@ -268,6 +268,7 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     DWORD error = winHttpErrorFromCurl(result);
     if (const long tunnel = refusedTunnelStatus(easy, result)) {
         state->status = tunnel;
+        state->tunnelRefused = true;
         state->responseHeaders.clear();
         state->responseBody.clear();
         error = 0;
@@ -284,6 +285,12 @@ DWORD ZT_WinHttpRequest::receiveResponse()
         return 0;
     }
     return error;
+}
+
+bool ZT_WinHttpRequest::tunnelRefused() const
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    return state && state->received && state->tunnelRefused;
 }
 
 DWORD ZT_WinHttpRequest::queryHeaderNumber(DWORD infoLevel, DWORD* value)

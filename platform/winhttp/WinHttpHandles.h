@@ -18,7 +18,8 @@
 // - a proxy that refuses a tunnel (CONNECT) answers the request itself: its status
 //   (407 when it wants a login) is the response's, with an empty body.
 // Plain http unless the request is opened with WINHTTP_FLAG_SECURE; https verifies
-// the server's certificate against the system store and is never downgraded.
+// the server's certificate against the system store (or the bundle SSL_CERT_FILE and
+// the folder SSL_CERT_DIR name) and is never downgraded.
 #pragma once
 
 #include "platform/winhttp/WinHttpErrors.h"
@@ -133,6 +134,9 @@ class ZT_WinHttpRequest : public ZT_WinHttpHandle {
     DWORD writeData(const char* data, DWORD size, DWORD* written);
     DWORD receiveResponse();
     DWORD queryHeaderNumber(DWORD infoLevel, DWORD* value);
+    // After the response: its status is the proxy's refusal of the tunnel to the server
+    // (an https request through a proxy), not an answer of the server.
+    bool tunnelRefused() const;
     DWORD queryHeaderText(DWORD infoLevel, char* buffer, DWORD* size);
     DWORD queryCustomHeader(const char* name, char* buffer, DWORD* size);
     DWORD queryCustomHeaderNumber(const char* name, DWORD* value);

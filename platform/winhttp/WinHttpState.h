@@ -118,6 +118,8 @@ struct RequestState : HttpHandleState {
 
     bool received = false;
     long status = 0;
+    // The status is the proxy's refusal of the tunnel (CONNECT), not the server's answer.
+    bool tunnelRefused = false;
     QByteArray statusText;
     std::vector<std::pair<QByteArray, QByteArray>> responseHeaders;
     QByteArray responseBody;
@@ -177,6 +179,11 @@ int64_t nowMs();
 // Sets every option of the connection's handle for this request; the header list must
 // live until the exchange ends.
 CurlList configureEasy(RequestState& state);
+// The certificate authorities a TLS exchange trusts: the system's store (Debian's
+// /etc/ssl/certs, which update-ca-certificates fills from /usr/local/share/ca-certificates),
+// with OpenSSL's overrides: SSL_CERT_FILE names the bundle in place of the store's file,
+// SSL_CERT_DIR the folder (or ":"-separated folders) in place of its folder.
+void applyTrustStore(CURL* easy);
 // "http=host:port" entries win over bare "host:port" entries, as WinHTTP reads them
 // for http requests.
 QByteArray proxyUrlFromList(const QString& list);

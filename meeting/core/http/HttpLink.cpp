@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <cerrno>
@@ -325,7 +326,13 @@ void httpLink_imp::releaseWorker(DWORD code)
 
 void httpLink_imp::slot_OnHttpSuccess(httpTaskMgr::httpCmd cmd, DWORD rspCode, QByteArray content)
 {
+    // Receivers ask while the signal is delivered; a receiver that deletes the link
+    // returns to no member access here.
+    QPointer<httpLink_imp> alive(this);
+    m_tunnelRefusal = cmd.tunnelRefused;
     emit s_httpRsp(cmd.reqID.toString(), rspCode, content);
+    if (alive)
+        m_tunnelRefusal = false;
 }
 
 void httpLink_imp::slot_OnHttpFailed(httpTaskMgr::httpCmd cmd, DWORD hRsult)

@@ -24,6 +24,9 @@ class httpLink : public QObject {
     virtual QString serverAddr() const = 0;
     // "host:port" of the proxy the link goes through; empty when it connects directly.
     virtual QString proxyAddress() const { return QString(); }
+    // While s_httpRsp is delivered: its status is the proxy's refusal of the tunnel to
+    // the server (https through a proxy), not the server's answer.
+    virtual bool answerIsTunnelRefusal() const { return false; }
     // Queues the request and returns at once; the answer comes as s_httpRsp or s_httpEx.
     virtual bool postRequest(const QString& reqID, const QString& path, const QByteArray& body) = 0;
 
@@ -47,6 +50,7 @@ class httpLink_imp : public httpLink {
     bool getHostPort(QString& host, WORD& port) override;
     QString serverAddr() const override { return m_serverAddr.addr; }
     QString proxyAddress() const override;
+    bool answerIsTunnelRefusal() const override { return m_tunnelRefusal; }
     bool postRequest(const QString& reqID, const QString& path, const QByteArray& body) override;
     virtual bool init(const QString& serverAddr, const HttpProxyConfig& proxy, bool useResolvedAddress);
 
@@ -70,6 +74,7 @@ class httpLink_imp : public httpLink {
     HttpServerAddr m_serverAddr;
     // Why the worker was released; what later requests fail with.
     DWORD m_releaseCode = ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    bool m_tunnelRefusal = false;
 };
 
 // A link to serverAddr with the next link index; null when it cannot be set up.

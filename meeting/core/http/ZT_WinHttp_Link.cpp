@@ -154,6 +154,15 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
             zlog::HttpLink.write(LogDetail, "[link:%d] QUERY_STATUS_CODE failed(0x%x)!", link, error);
             break;
         }
+        if (m_request.tunnelRefused()) {
+            zlog::HttpLink.write(LogWarning, "[link:%d] the proxy refused the tunnel to %s:%d (status %d)",
+                                 link, m_serverAddr.host.toUtf8().constData(), m_serverAddr.port,
+                                 static_cast<int>(status));
+            httpTaskMgr::httpCmd refused = cmd;
+            refused.tunnelRefused = true;
+            emit s_httpRsp(refused, status, QByteArray());
+            break;
+        }
         DWORD contentLength = 0;
         if (m_request.queryHeaderNumber(WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
                                         &contentLength)) {

@@ -30,6 +30,8 @@ struct httpCmd {
     QString contentType;
     QByteArray body;
     QVariant reqID;
+    // Set on an answer: its status is the proxy's refusal of the tunnel to the server.
+    bool tunnelRefused = false;
 };
 } // namespace httpTaskMgr
 

@@ -44,6 +44,9 @@ class FlkInc : public CModelBase {
     void s_AccessEvaluated(std::string accessIP, int level);
     void s_locWiFiDetectBad();
     void s_PathBreak();
+    // The HTTP proxy refused the media link's tunnel: the proxy and the access server as
+    // "host:port", the proxy's status (0: no HTTP answer).
+    void s_ProxyRefused(QString proxy, QString target, int status);
     void s_UpingRslt(FlkInc::DelayInfo oneRslt);
 };
 

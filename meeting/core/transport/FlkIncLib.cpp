@@ -259,6 +259,22 @@ void FlkIncLib::OnPathBreak()
     emit s_PathBreak();
 }
 
+void FlkIncLib::OnProxyRefused(const std::string& proxy, const std::string& target, int status)
+{
+    const std::string refusal = proxy + " " + target + " " + std::to_string(status);
+    {
+        std::lock_guard<std::mutex> hold(m_refusalLock);
+        if (refusal == m_lastRefusal)
+            return;
+        m_lastRefusal = refusal;
+    }
+    zlog::Ferrylink.error(
+        "the proxy %s refused the media link to %s (status %d): its CONNECT rules must allow "
+        "that port",
+        proxy.c_str(), target.c_str(), status);
+    emit s_ProxyRefused(QString::fromStdString(proxy), QString::fromStdString(target), status);
+}
+
 void FlkIncLib::OnUpingTimeOut()
 {
     switch (m_pingPhase) {

@@ -64,6 +64,7 @@ class FlkIncLib : public FlkInc,
                          const std::string& locIP) override;
     void OnLocWiFiDetectBad() override;
     void OnPathBreak() override;
+    void OnProxyRefused(const std::string& proxy, const std::string& target, int status) override;
     void OnPingBack(const void* data, unsigned size) override;
     // An echo the transport read `ageMs` after it arrived: delay and time are as of its
     // arrival.
@@ -129,6 +130,9 @@ class FlkIncLib : public FlkInc,
     // connection stay in the list but no longer rate the network once it is back.
     int m_scoredResults = 0;
     int m_netScore = -1;
+    // The last refusal logged, so that a link retried every few seconds logs it once.
+    std::mutex m_refusalLock;
+    std::string m_lastRefusal;
 };
 
 // The system's tick count in milliseconds (monotonic, wraps at 32 bits).

@@ -2,6 +2,8 @@
 
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/TcpConnector.h"
+#include "meeting/core/base/WinsockError.h"
 #include "meeting/core/http/HttpLink.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -121,6 +123,7 @@ advSetting::advSetting(QWidget* parent)
 
 advSetting::~advSetting()
 {
+    delete m_connector;
     delete m_proxyTest;
 }
 
@@ -322,53 +325,140 @@ bool advSetting::readProxyFromUi(ProxyConfig& cfg)
 
 void advSetting::slot_proxyTest()
 {
-    if (m_proxyTest)
+    if (testRunning())
         return;
     ProxyConfig cfg;
     if (!readProxyFromUi(cfg))
         return;
-    // The proxy is asked for a way to the server the dialog names.
-    QString target = chosenServers().section(';', 0, 0);
-    if (target.isEmpty())
-        target = OemInfo::instance().getUrl(1).section(';', 0, 0);
-    const HttpServerAddr addr = parseServerAddr(target);
-    m_proxyTest = new ProxyTest;
-    connect(m_proxyTest, &ProxyTest::s_finished, this, &advSetting::slot_connectRslt);
-    if (!m_proxyTest->start(cfg, addr.host, addr.port, 10000)) {
-        delete std::exchange(m_proxyTest, nullptr);
+    bool ok = false;
+    const uint port = QString::fromLocal8Bit(cfg.port.c_str()).trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 0xFFFF) {
         ZTMsgBox::information(this, tr("Test fails"), tr("The proxy port must be a number from 1 to 65535."),
                               ZTMsgBox::Ok, 0, -1);
         return;
     }
+    // The proxy is then asked for the way to the server the dialog names.
+    QString target = chosenServers().section(';', 0, 0);
+    if (target.isEmpty())
+        target = OemInfo::instance().getUrl(1).section(';', 0, 0);
+    m_testedProxy = cfg;
+    m_testedServer = target;
+    m_connector = new TcpConnector;
+    connect(m_connector, &TcpConnector::s_connectRslt, this, &advSetting::slot_connectRslt);
+    m_connector->connectTo(QString::fromLocal8Bit(cfg.host.c_str()).trimmed(), static_cast<WORD>(port),
+                           10000);
     setEnabled(false);
     zlog::Main.detail("ProxyTest: type:%d, ip:%s, port:%s, usr:%s", cfg.type, cfg.host.c_str(),
                       cfg.port.c_str(), cfg.user.c_str());
 }
 
-void advSetting::slot_connectRslt(uint32_t error, int status)
+namespace {
+
+QString proxyAddress(const ProxyConfig& cfg)
 {
-    setEnabled(true);
-    if (ProxyTest* finished = std::exchange(m_proxyTest, nullptr)) {
-        // The test waits for its thread when destroyed: it goes after the slot that
-        // delivered its answer.
-        finished->deleteLater();
+    return QStringLiteral("%1:%2").arg(QString::fromLocal8Bit(cfg.host.c_str()).trimmed(),
+                                       QString::fromLocal8Bit(cfg.port.c_str()).trimmed());
+}
+
+} // namespace
+
+QString advSetting::connectErrorText(uint32_t errcode)
+{
+    switch (static_cast<int>(errcode)) {
+    case kWsaEConnRefused:
+        return tr("the connection was refused");
+    case kWsaETimedOut:
+        return tr("no answer within 10 seconds");
+    case kWsaHostNotFound:
+    case kWsaTryAgain:
+    case kWsaNoRecovery:
+    case kWsaNoData:
+        return tr("the name cannot be resolved");
+    case 10051:
+        return tr("the network is unreachable");
+    case 10065:
+        return tr("the host is unreachable");
+    default:
+        return tr("network error");
     }
-    if (error == 0 && status >= 200 && status < 300) {
-        zlog::Main.detail("ProxyTest success!");
-        ZTMsgBox::information(this, tr("The test is successful"),
-                              tr("Successful communication with the proxy server!"), ZTMsgBox::Ok, 0, -1);
+}
+
+void advSetting::slot_connectRslt(uint32_t errcode)
+{
+    // The answer came queued from the connector's own thread, which its destructor ends
+    // and waits for: it is deleted here, on this thread.
+    delete std::exchange(m_connector, nullptr);
+    if (errcode != 0) {
+        setEnabled(true);
+        zlog::Main.detail("ProxyTest failed! (err:%d)", static_cast<int>(errcode));
+        const QString text = tr("Unable to connect to the proxy server!") + "\n" +
+                             tr("The proxy %1 cannot be reached: %2 (error %3).")
+                                 .arg(proxyAddress(m_testedProxy), connectErrorText(errcode))
+                                 .arg(errcode);
+        zlog::Main.detail("ProxyTest: %s", text.toUtf8().constData());
+        ZTMsgBox::information(this, tr("Test fails"), text, ZTMsgBox::Ok, 0, -1);
         return;
     }
-    zlog::Main.detail("ProxyTest failed! (err:%d, status:%d)", static_cast<int>(error), status);
-    QString text;
-    if (status == 407)
-        text = tr("The proxy server requires authentication: check the user name and password.");
-    else if (status != 0)
-        text = tr("The proxy server refused the connection to the server (status %1).").arg(status);
-    else if (error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED)
-        text = tr("Unable to connect to the proxy server!");
+    m_proxyTest = new ProxyTest;
+    connect(m_proxyTest, &ProxyTest::s_finished, this, &advSetting::slot_proxyTestDone);
+    if (!m_proxyTest->start(m_testedProxy, m_testedServer, 10000)) {
+        delete std::exchange(m_proxyTest, nullptr);
+        setEnabled(true);
+        ZTMsgBox::information(this, tr("Test fails"),
+                              tr("The server %1 cannot be tested: check the server.").arg(m_testedServer),
+                              ZTMsgBox::Ok, 0, -1);
+    }
+}
+
+QStringList advSetting::proxyTestLines(const ProxyTestResult& result, bool* passed) const
+{
+    QStringList lines{tr("The proxy %1 answers.").arg(proxyAddress(m_testedProxy))};
+    bool ok = result.portalReached;
+    if (result.portalReached)
+        lines << tr("The server %1 is reachable through it.").arg(result.server);
     else
-        text = tr("No proxy server answered at this address and port.");
+        lines << tr("The server %1 is not reachable through it: %2").arg(result.server, result.portalFailure);
+    if (result.tunnelAsked) {
+        const int status = result.tunnelStatus;
+        if (status >= 200 && status < 300) {
+            lines << tr("It grants tunnels to %1, as the meeting's media link needs.").arg(result.server);
+        } else {
+            ok = false;
+            if (status == 407)
+                lines << tr("It wants a login for tunnels to %1: check the user name and password.")
+                             .arg(result.server);
+            else if (status != 0)
+                lines << tr("The proxy refuses tunnels to %1 (status %2), so the meeting's media link needs "
+                            "that port allowed by the proxy's CONNECT rules.")
+                             .arg(result.server)
+                             .arg(status);
+            else if (result.tunnelError == ERROR_WINHTTP_TIMEOUT)
+                lines << tr("It did not answer a tunnel request to %1 within 10 seconds.").arg(result.server);
+            else
+                lines << tr("No proxy server answered at this address and port.");
+        }
+    }
+    *passed = ok;
+    return lines;
+}
+
+void advSetting::slot_proxyTestDone(const ProxyTestResult& result)
+{
+    setEnabled(true);
+    if (ProxyTest* finished = std::exchange(m_proxyTest, nullptr))
+        finished->deleteLater();
+    bool passed = false;
+    const QStringList lines = proxyTestLines(result, &passed);
+    const QString text = lines.join('\n');
+    zlog::Main.detail("ProxyTest: %s", text.toUtf8().constData());
+    if (passed) {
+        zlog::Main.detail("ProxyTest success!");
+        ZTMsgBox::information(this, tr("The test is successful"),
+                              tr("Successful communication with the proxy server!") + "\n" + text,
+                              ZTMsgBox::Ok, 0, -1);
+        return;
+    }
+    zlog::Main.detail("ProxyTest failed! (status:%d)", result.tunnelStatus);
     ZTMsgBox::information(this, tr("Test fails"), text, ZTMsgBox::Ok, 0, -1);
 }
 

@@ -18,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class ProxyTest;
+class TcpConnector;
+struct ProxyTestResult;
 
 class netSetCombox : public QComboBox {
     Q_OBJECT
@@ -61,7 +63,7 @@ class advSetting : public QNoNCDialog {
     QGroupBox* bridgeGroup() const { return m_bridgeGroup; }
     QRadioButton* meetBridge() const { return m_meetBridge; }
     QRadioButton* monitorBridge() const { return m_monitorBridge; }
-    bool testRunning() const { return m_proxyTest != nullptr; }
+    bool testRunning() const { return m_connector != nullptr || m_proxyTest != nullptr; }
 
     // The autostart entry starts the launcher of the program directory.
     static bool createAutoStartLink();
@@ -75,9 +77,12 @@ class advSetting : public QNoNCDialog {
   public slots:
     void slot_OnOk();
     void slot_typeChange();
+    // First the proxy's port is tried (TcpConnector); only a proxy that answers is then
+    // asked for the portal and for a tunnel (ProxyTest).
     void slot_proxyTest();
-    // error 0: the proxy answered the tunnel request with status.
-    void slot_connectRslt(uint32_t error, int status);
+    // The connection to the proxy's port: 0 or the network error number.
+    void slot_connectRslt(uint32_t errcode);
+    void slot_proxyTestDone(const ProxyTestResult& result);
     void slot_bridgeTerminalClicked(bool checked);
 
   private:
@@ -93,9 +98,16 @@ class advSetting : public QNoNCDialog {
     bool confirmServers(const QString& servers);
     void saveNetSettings(const QString& servers, const ProxyConfig& proxy);
     void saveBaseSettings();
+    static QString connectErrorText(uint32_t errcode);
+    // What each step of a finished test found, one line each; passed when all did.
+    QStringList proxyTestLines(const ProxyTestResult& result, bool* passed) const;
 
     ProxyConfig m_stored;
+    TcpConnector* m_connector = nullptr;
     ProxyTest* m_proxyTest = nullptr;
+    // What the running test was given: the proxy from the form and the portal.
+    ProxyConfig m_testedProxy;
+    QString m_testedServer;
     QString m_defaultServer;
     QTabWidget* m_tabs = nullptr;
     netSetCombox* m_type = nullptr;

@@ -2,6 +2,7 @@
 // that carries the link, and proxies that never finish their answer or never answer at
 // all, which must cost the terminal little memory and leave it trying again.
 #include "TransportTestSupport.h"
+#include "support/DebianProxy.h"
 
 #include <atomic>
 #include <thread>
@@ -256,6 +257,72 @@ TEST(ProxyLink, ProxiesThatNeverFinishTheirAnswerAreLeftAndTriedAgain)
         const size_t after = residentBytes();
         EXPECT_LT(after, before + (1u << 20)) << "resident memory grew by " << (after - before) << " bytes";
         EXPECT_FALSE(inst.IsLinked());
+        inst.Clean();
+    }
+}
+
+// A proxy whose CONNECT rules refuse the access server's port: the terminal is told
+// which proxy refused the link to which server, with the proxy's status; a proxy that
+// grants it links. Debian's proxies run with their shipped configuration files.
+TEST(ProxyLink, RefusedTunnelsNameTheProxyTheServerAndTheStatus)
+{
+    struct Watch : DLL::FLKPathWatchCallback {
+        void OnStateValue(int, int) override {}
+        void OnAccessEvaluated(const std::string&, int) override {}
+        void OnDetectReFresh(const DLL::AccessDetectRsltMap&, bool, const std::string&) override {}
+        void OnLocWiFiDetectBad() override {}
+        void OnPathBreak() override {}
+        void OnProxyRefused(const std::string& proxy, const std::string& target, int status) override
+        {
+            std::lock_guard<std::mutex> l(mu);
+            refusal = proxy + " -> " + target + " " + std::to_string(status);
+        }
+        std::mutex mu;
+        std::string refusal;
+    };
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DebianProxy squid(DebianProxy::Squid);
+    ASSERT_TRUE(squid.isRunning()) << squid.output().toStdString();
+    DebianProxy tinyproxyTls(DebianProxy::Tinyproxy, {"ConnectPort 443", "ConnectPort 563"});
+    ASSERT_TRUE(tinyproxyTls.isRunning()) << tinyproxyTls.output().toStdString();
+    DebianProxy tinyproxy(DebianProxy::Tinyproxy);
+    ASSERT_TRUE(tinyproxy.isRunning()) << tinyproxy.output().toStdString();
+    const std::string target = "127.0.0.1:" + std::to_string(relay.port());
+    const struct {
+        const char* what;
+        const DebianProxy* proxy;
+        bool links;
+    } cases[] = {
+        {"squid as shipped: CONNECT to 443 only", &squid, false},
+        {"tinyproxy with ConnectPort 443 and 563", &tinyproxyTls, false},
+        {"tinyproxy as shipped: every port", &tinyproxy, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Watch watch;
+        DLL::FLKInstance inst;
+        inst.SetNetworkProxy(proxyAt(static_cast<unsigned short>(c.proxy->port())));
+        inst.SetSelfTermID(5);
+        ASSERT_TRUE(inst.Init(false));
+        inst.SetPathWatchCallback(&watch);
+        DLL::MediaAccessAddress a = accessAt(relay.port());
+        inst.InitAccess(a, kMeet, "user5");
+        ASSERT_TRUE(inst.Start());
+        if (c.links) {
+            EXPECT_TRUE(waitUntil([&] { return inst.IsLinked(); }, 10000));
+        } else {
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    std::lock_guard<std::mutex> l(watch.mu);
+                    return !watch.refusal.empty();
+                },
+                10000));
+            std::lock_guard<std::mutex> l(watch.mu);
+            EXPECT_EQ(watch.refusal, c.proxy->address().toStdString() + " -> " + target + " 403");
+            EXPECT_FALSE(inst.IsLinked());
+        }
+        inst.SetPathWatchCallback(nullptr);
         inst.Clean();
     }
 }

@@ -1,5 +1,6 @@
 // The advanced settings dialog: servers, proxy kinds, the proxy test, the bridge box
 // and the autostart entry; the language dialog's tip.
+#include "PortalTestSupport.h"
 #include "PortalUiTestSupport.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -14,6 +15,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/IniFile.h"
 #include "support/AuthProxy.h"
+#include "support/DebianProxy.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -194,14 +196,24 @@ TEST_F(AdvancedSettings, ProxyKindsShowStoredBrowserOrEmptyFields)
     }
 }
 
-// The test asks the proxy for a tunnel to the chosen server: only a proxy that grants
-// it passes, not any open port.
-TEST_F(AdvancedSettings, ProxyTestSpeaksToTheProxy)
+// The test first connects to the proxy's port, then pings the portal through the proxy
+// and asks it for a tunnel to the portal's port: each step is named on its own. Debian's
+// tinyproxy and squid run with their shipped configuration files and only the lines a
+// user adds.
+TEST_F(AdvancedSettings, ProxyTestNamesEachStep)
 {
+    PortalStub portal;
+    ASSERT_TRUE(portal.isRunning());
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(portal.port());
     AuthProxy proxy("alice", "s3cret");
     ASSERT_TRUE(proxy.isRunning());
-    QTcpServer target;
-    ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
+    DebianProxy tinyproxy(DebianProxy::Tinyproxy);
+    ASSERT_TRUE(tinyproxy.isRunning()) << tinyproxy.output().toStdString();
+    // The two lines Debian's file gives commented out, for https only.
+    DebianProxy tinyproxyTls(DebianProxy::Tinyproxy, {"ConnectPort 443", "ConnectPort 563"});
+    ASSERT_TRUE(tinyproxyTls.isRunning()) << tinyproxyTls.output().toStdString();
+    DebianProxy squid(DebianProxy::Squid);
+    ASSERT_TRUE(squid.isRunning()) << squid.output().toStdString();
     // An open port that answers like no proxy does.
     QTcpServer notAProxy;
     ASSERT_TRUE(notAProxy.listen(QHostAddress::LocalHost));
@@ -213,27 +225,49 @@ TEST_F(AdvancedSettings, ProxyTestSpeaksToTheProxy)
     });
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closing.serverPort();
+    const int closedPort = closing.serverPort();
     closing.close();
+    const auto answers = [](int port) {
+        return QStringLiteral("The proxy 127.0.0.1:%1 answers.\n").arg(port);
+    };
+    const QString reached = "The server " + server + " is reachable through it.\n";
+    const QString granted = "It grants tunnels to " + server + ", as the meeting's media link needs.";
+    const QString refused = "The proxy refuses tunnels to " + server +
+                            " (status 403), so the meeting's media link needs that port allowed by the "
+                            "proxy's CONNECT rules.";
+    const QString success = "Successful communication with the proxy server!\n";
     const struct {
-        quint16 port;
+        const char* proxy;
+        const char* rule;
+        int port;
         const char* user;
         const char* password;
-        const char* text;
+        QString text;
     } cases[] = {
-        {static_cast<quint16>(proxy.port()), "alice", "s3cret",
-         "Successful communication with the proxy server!"},
-        {static_cast<quint16>(proxy.port()), "", "",
-         "The proxy server requires authentication: check the user name and password."},
-        {static_cast<quint16>(proxy.port()), "alice", "wrong",
-         "The proxy server requires authentication: check the user name and password."},
-        {notAProxy.serverPort(), "", "", "No proxy server answered at this address and port."},
-        {closedPort, "", "", "Unable to connect to the proxy server!"},
+        {"nothing listens", "-", closedPort, "", "",
+         QStringLiteral(
+             "Unable to connect to the proxy server!\nThe proxy 127.0.0.1:%1 cannot be reached: the "
+             "connection was refused (error 10061).")
+             .arg(closedPort)},
+        {"a proxy with a login", "the login given", proxy.port(), "alice", "s3cret",
+         success + answers(proxy.port()) + reached + granted},
+        {"a proxy with a login", "no login given", proxy.port(), "", "",
+         answers(proxy.port()) + "The server " + server + " is not reachable through it: The proxy " +
+             proxy.address() +
+             " requires authentication. Enter its user name and password in Advanced Settings.\nIt wants a "
+             "login for tunnels to " +
+             server + ": check the user name and password."},
+        {"tinyproxy", "as shipped (every CONNECT port)", tinyproxy.port(), "", "",
+         success + answers(tinyproxy.port()) + reached + granted},
+        {"tinyproxy", "ConnectPort 443 and 563", tinyproxyTls.port(), "", "",
+         answers(tinyproxyTls.port()) + reached + refused},
+        {"squid", "as shipped (CONNECT to SSL_ports 443)", squid.port(), "", "",
+         answers(squid.port()) + reached + refused},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.proxy) + ", " + c.rule);
         advSetting dialog(nullptr);
-        dialog.serverBox()->setEditText(QStringLiteral("http://127.0.0.1:%1").arg(target.serverPort()));
+        dialog.serverBox()->setEditText(portal.url());
         dialog.proxyType()->setCurrentIndex(2);
         dialog.addressEdit()->setText("127.0.0.1");
         dialog.portEdit()->setText(QString::number(c.port));
@@ -249,9 +283,20 @@ TEST_F(AdvancedSettings, ProxyTestSpeaksToTheProxy)
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_FALSE(dialog.testRunning());
     }
-    EXPECT_EQ(proxy.authorised(), 1);
-    // A tunnel the proxy granted reached the chosen server.
-    EXPECT_TRUE(waitUntil([&] { return target.hasPendingConnections(); }, 5000, 10));
+    // An open port that is no proxy: its port answers, nothing else does.
+    {
+        advSetting dialog(nullptr);
+        dialog.serverBox()->setEditText(portal.url());
+        dialog.proxyType()->setCurrentIndex(2);
+        dialog.addressEdit()->setText("127.0.0.1");
+        dialog.portEdit()->setText(QString::number(notAProxy.serverPort()));
+        BoxAnswer answer;
+        const auto watch = answerNextBox(answer, ZTMsgBox::Ok);
+        dialog.slot_proxyTest();
+        ASSERT_TRUE(waitUntil([&] { return answer.seen; }, 30000, 10));
+        EXPECT_TRUE(answer.text.endsWith("No proxy server answered at this address and port."))
+            << answer.text.toStdString();
+    }
 }
 
 TEST_F(AdvancedSettings, ClosingDuringTheProxyTestEndsIt)

@@ -4,8 +4,10 @@
 
 #include "meeting/portal/HttpCmdMgr.h"
 #include "support/AuthProxy.h"
+#include "support/DebianProxy.h"
 #include "support/LogCapture.h"
 #include "support/PortLine.h"
+#include "support/TestCa.h"
 #include "support/Tinyproxy.h"
 
 #include <QProcess>
@@ -562,6 +564,74 @@ TEST_F(HttpCmdMgrTest, TinyproxyLoginFailuresNameTheProxy)
         EXPECT_EQ(recorder->events[0].value, c.text);
     }
     EXPECT_GE(proxy.forwarded(), 2) << "the right login's ping and login went through";
+}
+
+// A portal whose certificate a company's own CA signed: trusted once the CA is in the
+// bundle SSL_CERT_FILE names (or in the folder SSL_CERT_DIR names), refused and named
+// without it; and through a proxy whose CONNECT rules refuse the portal's port, the
+// proxy's refusal of the tunnel is named, not taken for the portal's answer.
+TEST_F(HttpCmdMgrTest, PrivateCaAndRefusedTunnelsAreNamed)
+{
+    TestCa ca;
+    ASSERT_TRUE(ca.isValid()) << ca.error().toStdString();
+    PortalStub tls({"--tls-cert", ca.certFile(), "--tls-key", ca.keyFile()});
+    ASSERT_TRUE(tls.isRunning());
+    const QString portal = QStringLiteral("127.0.0.1:%1").arg(tls.port());
+    // A folder of certificates as OpenSSL reads one: named by their hashes.
+    QTemporaryDir certDir;
+    ASSERT_TRUE(QFile::copy(ca.caFile(), certDir.filePath("company-ca.pem")));
+    ASSERT_EQ(QProcess::execute("openssl", {"rehash", certDir.path()}), 0);
+    DebianProxy squid(DebianProxy::Squid);
+    ASSERT_TRUE(squid.isRunning()) << squid.output().toStdString();
+    DebianProxy tinyproxy(DebianProxy::Tinyproxy);
+    ASSERT_TRUE(tinyproxy.isRunning()) << tinyproxy.output().toStdString();
+    DebianProxy tinyproxyTls(DebianProxy::Tinyproxy, {"ConnectPort 443", "ConnectPort 563"});
+    ASSERT_TRUE(tinyproxyTls.isRunning()) << tinyproxyTls.output().toStdString();
+    const QString untrusted = "Login failed! (The certificate of " + portal +
+                              " is not trusted. Check the server in Advanced Settings.)";
+    // The login's reply arrived (the recorder's value of a loginRsp).
+    const QString trusted = "0";
+    const auto tunnelRefused = [&portal](const DebianProxy& proxy) {
+        return "Login failed! (The proxy " + proxy.address() + " refused the tunnel to " + portal +
+               " (status 403). The proxy's CONNECT rules must allow that port; check the proxy in Advanced "
+               "Settings.)";
+    };
+    const struct {
+        const char* what;
+        QString certFile;
+        QString certDir;
+        const DebianProxy* proxy;
+        QString text;
+    } cases[] = {
+        {"the CA in SSL_CERT_FILE", ca.caFile(), "", nullptr, trusted},
+        {"another CA in SSL_CERT_FILE", ca.otherCaFile(), "", nullptr, untrusted},
+        {"the CA in SSL_CERT_DIR", ca.otherCaFile(), certDir.path(), nullptr, trusted},
+        {"tinyproxy as shipped: every CONNECT port", ca.caFile(), "", &tinyproxy, trusted},
+        {"tinyproxy with ConnectPort 443 and 563", ca.caFile(), "", &tinyproxyTls,
+         tunnelRefused(tinyproxyTls)},
+        {"squid as shipped: CONNECT to SSL_ports only", ca.caFile(), "", &squid, tunnelRefused(squid)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("SSL_CERT_FILE", c.certFile.toLocal8Bit());
+        if (c.certDir.isEmpty())
+            qunsetenv("SSL_CERT_DIR");
+        else
+            qputenv("SSL_CERT_DIR", c.certDir.toLocal8Bit());
+        env.servers = "https://" + portal;
+        env.proxy = HttpProxyConfig();
+        if (c.proxy) {
+            env.proxy.type = 2;
+            env.proxy.host = "127.0.0.1";
+            env.proxy.port = std::to_string(c.proxy->port());
+        }
+        startClient();
+        commandCase("login").send(*mgr, 1);
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_EQ(recorder->events[0].value, c.text);
+    }
+    qunsetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_DIR");
 }
 
 TEST_F(HttpCmdMgrTest, ProxyLoginSucceedsWithTheConfiguredCredentials)

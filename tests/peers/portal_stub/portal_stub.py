@@ -235,11 +235,20 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--address-book", default="")
+    # https with this certificate and key instead of plain http.
+    parser.add_argument("--tls-cert", default="")
+    parser.add_argument("--tls-key", default="")
     args = parser.parse_args()
     if args.address_book:
         with open(args.address_book, encoding="utf-8") as data:
             STATE.address_book = json.load(data)
     server = Server(("127.0.0.1", args.port), Connection)
+    if args.tls_cert:
+        import ssl
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        # A client that refuses the certificate fails its own accept, not the server.
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()
     try:

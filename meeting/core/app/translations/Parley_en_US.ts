@@ -5013,6 +5013,10 @@ Double-click the also can switch!</source>
         <source>Failed to open the target file!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The roll-call results were not saved: the connection was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RtabAudio</name>
@@ -5563,6 +5567,10 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <source>%1 delay =%2ms</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The proxy %1 refused the media link to %2 (status %3): its CONNECT rules must allow that port.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VideoPollingSetDlg</name>
@@ -5805,14 +5813,6 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The proxy server requires authentication: check the user name and password.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The proxy server refused the connection to the server (status %1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No proxy server answered at this address and port.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5834,6 +5834,66 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
     </message>
     <message>
         <source>This desktop shows no system tray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within 10 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name cannot be resolved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the network is unreachable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the host is unreachable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>network error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy %1 cannot be reached: %2 (error %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be tested: check the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy %1 answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 is reachable through it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 is not reachable through it: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It grants tunnels to %1, as the meeting&apos;s media link needs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It wants a login for tunnels to %1: check the user name and password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy refuses tunnels to %1 (status %2), so the meeting&apos;s media link needs that port allowed by the proxy&apos;s CONNECT rules.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It did not answer a tunnel request to %1 within 10 seconds.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6722,6 +6782,10 @@ if not checked, the participant can not speak untill the %1 approval</source>
     </message>
     <message>
         <source>%1 does not answer https. Check the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy %1 refused the tunnel to %2 (status %3). The proxy&apos;s CONNECT rules must allow that port; check the proxy in Advanced Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

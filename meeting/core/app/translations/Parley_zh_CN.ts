@@ -5031,6 +5031,10 @@ Double-click the also can switch!</source>
         <source>Failed to open the target file!</source>
         <translation>无法打开目标文件！</translation>
     </message>
+    <message>
+        <source>The roll-call results were not saved: the connection was lost.</source>
+        <translation>点名结果未保存：连接已断开。</translation>
+    </message>
 </context>
 <context>
     <name>RtabAudio</name>
@@ -5585,6 +5589,10 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <source>%1 delay =%2ms</source>
         <translation>%1 延时 =%2ms</translation>
     </message>
+    <message>
+        <source>The proxy %1 refused the media link to %2 (status %3): its CONNECT rules must allow that port.</source>
+        <translation>代理服务器 %1 拒绝了到 %2 的媒体连接（状态码 %3）：它的 CONNECT 规则必须允许该端口。</translation>
+    </message>
 </context>
 <context>
     <name>VideoPollingSetDlg</name>
@@ -5830,14 +5838,6 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <translation>代理端口必须是 1 到 65535 之间的数字。</translation>
     </message>
     <message>
-        <source>The proxy server requires authentication: check the user name and password.</source>
-        <translation>代理服务器需要身份验证：请检查用户名和密码。</translation>
-    </message>
-    <message>
-        <source>The proxy server refused the connection to the server (status %1).</source>
-        <translation>代理服务器拒绝连接到服务器（状态码 %1）。</translation>
-    </message>
-    <message>
         <source>No proxy server answered at this address and port.</source>
         <translation>该地址和端口上没有代理服务器应答。</translation>
     </message>
@@ -5860,6 +5860,66 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
     <message>
         <source>This desktop shows no system tray.</source>
         <translation>此桌面没有系统托盘。</translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation>连接被拒绝</translation>
+    </message>
+    <message>
+        <source>no answer within 10 seconds</source>
+        <translation>10 秒内没有应答</translation>
+    </message>
+    <message>
+        <source>the name cannot be resolved</source>
+        <translation>无法解析该名称</translation>
+    </message>
+    <message>
+        <source>the network is unreachable</source>
+        <translation>网络不可达</translation>
+    </message>
+    <message>
+        <source>the host is unreachable</source>
+        <translation>主机不可达</translation>
+    </message>
+    <message>
+        <source>network error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>The proxy %1 cannot be reached: %2 (error %3).</source>
+        <translation>无法连接到代理服务器 %1：%2（错误码 %3）。</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be tested: check the server.</source>
+        <translation>无法测试服务器 %1：请检查服务器。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 answers.</source>
+        <translation>代理服务器 %1 有应答。</translation>
+    </message>
+    <message>
+        <source>The server %1 is reachable through it.</source>
+        <translation>通过它可以访问服务器 %1。</translation>
+    </message>
+    <message>
+        <source>The server %1 is not reachable through it: %2</source>
+        <translation>通过它无法访问服务器 %1：%2</translation>
+    </message>
+    <message>
+        <source>It grants tunnels to %1, as the meeting&apos;s media link needs.</source>
+        <translation>它允许建立到 %1 的隧道，满足会议媒体连接的需要。</translation>
+    </message>
+    <message>
+        <source>It wants a login for tunnels to %1: check the user name and password.</source>
+        <translation>它要求登录后才能建立到 %1 的隧道：请检查用户名和密码。</translation>
+    </message>
+    <message>
+        <source>The proxy refuses tunnels to %1 (status %2), so the meeting&apos;s media link needs that port allowed by the proxy&apos;s CONNECT rules.</source>
+        <translation>代理服务器拒绝建立到 %1 的隧道（状态码 %2），因此会议的媒体连接需要在代理服务器的 CONNECT 规则中允许该端口。</translation>
+    </message>
+    <message>
+        <source>It did not answer a tunnel request to %1 within 10 seconds.</source>
+        <translation>它在 10 秒内没有应答到 %1 的隧道请求。</translation>
     </message>
 </context>
 <context>
@@ -6757,6 +6817,10 @@ if not checked, the participant can not speak untill the %1 approval</source>
     <message>
         <source>%1 does not answer https. Check the server in Advanced Settings.</source>
         <translation>%1 不提供 https 服务。请在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 refused the tunnel to %2 (status %3). The proxy&apos;s CONNECT rules must allow that port; check the proxy in Advanced Settings.</source>
+        <translation>代理服务器 %1 拒绝了到 %2 的隧道（状态码 %3）。代理服务器的 CONNECT 规则必须允许该端口；请在“高级设置”中检查代理服务器。</translation>
     </message>
 </context>
 <context>

@@ -80,6 +80,7 @@ UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
     if (FlkInc* flk = transportModule()) {
         connect(flk, &FlkInc::s_UpingRslt, this, &UPingStatePage::slot_UpingRslt);
         connect(flk, &FlkInc::s_NetStateValue, this, &UPingStatePage::slot_NetStateValue);
+        connect(flk, &FlkInc::s_ProxyRefused, this, &UPingStatePage::slot_ProxyRefused);
     }
     setLevel(10);
 }
@@ -216,6 +217,29 @@ void UPingStatePage::slot_NetStateValue(int level)
     setLevel(level);
     if (level <= 4)
         autoPop();
+}
+
+QString UPingStatePage::proxyRefusedText(const QString& proxy, const QString& target, int status)
+{
+    return tr("The proxy %1 refused the media link to %2 (status %3): its CONNECT rules must allow that "
+              "port.")
+        .arg(proxy, target)
+        .arg(status);
+}
+
+void UPingStatePage::slot_ProxyRefused(QString proxy, QString target, int status)
+{
+    const QString line = proxyRefusedText(proxy, target, status);
+    m_stateLabel->setToolTip(line);
+    if (isVisible()) {
+        addLines({line});
+        scrollToLast();
+    } else {
+        m_hiddenLines.append(line);
+        while (m_hiddenLines.size() > kMaxLines)
+            m_hiddenLines.removeFirst();
+    }
+    autoPop();
 }
 
 void UPingStatePage::slot_UpingRslt(FlkInc::DelayInfo delayInfo)

@@ -33,6 +33,8 @@ class UPingStatePage : public QFrame {
     static QString levelText(int level);
     static QString levelStyle(int level);
     static QString delayLineText(const QDateTime& time, int delay);
+    // The line of a media link the proxy refused.
+    static QString proxyRefusedText(const QString& proxy, const QString& target, int status);
 
     QListWidget* list() const { return m_list; }
     QLabel* stateLabel() const { return m_stateLabel; }
@@ -51,6 +53,7 @@ class UPingStatePage : public QFrame {
     void hideAll();
     void slot_Time2Hide();
     void slot_UpingRslt(FlkInc::DelayInfo delayInfo);
+    void slot_ProxyRefused(QString proxy, QString target, int status);
     void slot_NetStateValue(int level);
 
   protected:

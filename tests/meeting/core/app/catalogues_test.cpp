@@ -50,8 +50,8 @@ TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
 }
 
 // The pages users met half in English: chat, questions, notices, roll call, invitations,
-// the net disk and the whiteboard, sentences that carry a role word inside, and every
-// reason the shared film gives when a file cannot be played.
+// the net disk and the whiteboard, sentences that carry a role word inside, every
+// reason the shared film gives when a file cannot be played, and a proxy's refusals.
 TEST(Catalogues, ChineseCoversThePagesWholeSentencesIncluded)
 {
     MeetingApp app;
@@ -83,6 +83,23 @@ TEST(Catalogues, ChineseCoversThePagesWholeSentencesIncluded)
         {"KFileDecoders", "Open the video decoder failed!", "打开视频解码器失败！"},
         {"KFileDecoders", "Open the audio decoder failed!", "打开音频解码器失败！"},
         {"KFileDecoders", "An exception is encountered when decoding files!", "解码文件时遇到异常！"},
+        // A proxy's refusals, named where the user meets them: the proxy test, the login
+        // and the meeting window's network page.
+        {"advSetting", "The proxy %1 cannot be reached: %2 (error %3).",
+         "无法连接到代理服务器 %1：%2（错误码 %3）。"},
+        {"advSetting",
+         "The proxy refuses tunnels to %1 (status %2), so the meeting's media link needs that port "
+         "allowed by the proxy's CONNECT rules.",
+         "代理服务器拒绝建立到 %1 的隧道（状态码 %2），因此会议的媒体连接需要在代理服务器的 CONNECT "
+         "规则中允许该端口。"},
+        {"httpCmdMgr",
+         "The proxy %1 refused the tunnel to %2 (status %3). The proxy's CONNECT rules must allow that port; "
+         "check the proxy in Advanced Settings.",
+         "代理服务器 %1 拒绝了到 %2 的隧道（状态码 %3）。代理服务器的 CONNECT "
+         "规则必须允许该端口；请在“高级设置”中检查代理服务器。"},
+        {"UPingStatePage",
+         "The proxy %1 refused the media link to %2 (status %3): its CONNECT rules must allow that port.",
+         "代理服务器 %1 拒绝了到 %2 的媒体连接（状态码 %3）：它的 CONNECT 规则必须允许该端口。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;

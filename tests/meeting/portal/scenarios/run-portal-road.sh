@@ -227,6 +227,19 @@ meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 30 >/dev/null |
 meeting_run_place_wait "$prog" "Advanced Settings" "tab 0" 30 >/dev/null
 click_place "Advanced Settings" "tab 0"
 meeting_run_place_wait "$prog" "Advanced Settings" "password" 30 >/dev/null
+# A proxy port where nothing listens: the test's connection to it names the proxy, its
+# port and the error, within the connection test's 10 s.
+closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+type_into "Advanced Settings" "port" "$closed"
+before=$(run_windows)
+started=$(date +%s%N)
+click_place "Advanced Settings" "Proxy test"
+unreachable="The proxy 127\\.0\\.0\\.1:$closed cannot be reached: the connection was refused \\(error 10061\\)\\."
+meeting_run_wait_log "$prog" "$unreachable" 10 || fail "the proxy test did not name the unreachable proxy: $(grep -a 'ProxyTest' "$(meeting_run_log "$prog")" | tail -2)"
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -le 10000 ] || fail "the unreachable proxy was named after $elapsed ms"
+answer_box 5-proxy-unreachable "$before" space || fail "the proxy test showed no box for the unreachable proxy"
+type_into "Advanced Settings" "port" "$proxy_port"
 type_into "Advanced Settings" "password" "s3cr3t"
 before=$(run_windows)
 click_place "Advanced Settings" "Proxy test"
