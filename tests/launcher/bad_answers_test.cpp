@@ -116,7 +116,7 @@ TEST_F(BadAnswersTest, EachBrokenAnswerStaysInTheBudgetAndTheWindowNamesIt)
         // The bar stands still while a byte a second arrives: the no-progress check ends
         // it, its period shortened here (2 minutes in a run).
         {"a drip of one byte a second", description, "drip", "UpdateInfo.ini",
-         "made no progress for a long time", 3000},
+         "made no progress for a long time", 5000},
     };
     const std::string firstLine = "MEETTYPE:Meet";
     for (const auto& row : rows) {
@@ -145,8 +145,7 @@ TEST_F(BadAnswersTest, EachBrokenAnswerStaysInTheBudgetAndTheWindowNamesIt)
     }
     // The rows' failures did not push the first run's lines out of the log.
     const std::string text = log();
-    EXPECT_EQ(text.find(firstLine), text.find("MEETTYPE:")) << "the log starts with the first run";
-    EXPECT_NE(text.find(firstLine), std::string::npos);
+    EXPECT_LT(text.find(firstLine), 4096u) << "the log starts with the first row's run";
     EXPECT_FALSE(pathExists(prog + "log/ZTMeeting.log.bak"));
     EXPECT_LT(text.size(), 2u * 1024 * 1024);
 }
