@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,25 @@ uint32_t (*g_tick)() = steadyTick;
 int leadingInt(const std::string& text)
 {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// A transfer error in the words the window shows after its kind's text.
+std::string errorCause(DWORD error)
+{
+    switch (error) {
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+        return "connection refused";
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+        return "name not resolved";
+    case ERROR_WINHTTP_TIMEOUT:
+        return "no answer in time";
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+        return "connection broken";
+    case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
+        return "not a valid HTTP answer";
+    default:
+        return winHttpErrorName(error);
+    }
 }
 
 } // namespace
@@ -118,6 +139,25 @@ bool CHttpUpDownConnection::Init(int id, const SServerEndpoint& endpoint, CHttpU
     return true;
 }
 
+void CHttpUpDownConnection::setProxy(const std::string& hostPort)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_proxy = hostPort;
+}
+
+void CHttpUpDownConnection::failureLine(const char* kind, const char* format, ...)
+{
+    char line[CTraceManager::kLineCapacity];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (m_repeatLog)
+        m_repeatLog->error("Conn[" + std::to_string(m_id) + "] " + kind, "%s", line);
+    else
+        logDownLoadError("%s", line);
+}
+
 bool CHttpUpDownConnection::IsIdle()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -174,17 +214,25 @@ std::string CHttpUpDownConnection::endpointText() const
 }
 
 void CHttpUpDownConnection::refuseLocked(UpdateFailureKind kind, const std::string& subject,
-                                         const std::string& detail)
+                                         const std::string& detail, const std::string& cause)
 {
-    m_refusal =
-        UpdateFailure{kind, subject, detail + (detail.empty() ? "" : ", ") + "server " + endpointText()};
+    m_refusal = UpdateFailure{kind, subject,
+                              detail + (detail.empty() ? "" : ", ") + "server " + endpointText(), cause};
+}
+
+void CHttpUpDownConnection::refuseBadAnswerLocked(const char* key, const std::string& cause)
+{
+    failureLine(key, "Conn[%d] answer refused: %s! (file:%s, server:%s)", m_id, cause.c_str(),
+                m_task.file->remotePath.c_str(), endpointText().c_str());
+    refuseLocked(UpdateFailureKind::BadAnswer, std::string(), cause, cause);
+    closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
 }
 
 void CHttpUpDownConnection::refuseCutShortLocked()
 {
-    const std::string of = m_expectedBody >= 0 ? " of " + std::to_string(m_expectedBody) : std::string();
-    logDownLoadError("Conn[%d] answer cut short! (received:%d%s, file:%s)", m_id, m_received, of.c_str(),
-                     m_task.file->remotePath.c_str());
+    const std::string of = m_bodyLimit >= 0 ? " of " + std::to_string(m_bodyLimit) : std::string();
+    failureLine("cut", "Conn[%d] answer cut short! (received:%d%s, file:%s)", m_id, m_received, of.c_str(),
+                m_task.file->remotePath.c_str());
     refuseLocked(UpdateFailureKind::CutShort, std::string(),
                  "connection closed after " + std::to_string(m_received) + of + " bytes from " +
                      std::to_string(m_responseStart));
@@ -197,7 +245,7 @@ void CHttpUpDownConnection::logError(const char* text, DWORD error)
     if (error == E_HANDLE)
         logDownLoadDebug("Conn[%d] %s, err:0x%x", m_id, text, error);
     else
-        logDownLoadError("Conn[%d] %s, err:0x%x", m_id, text, error);
+        failureLine(text, "Conn[%d] %s, err:0x%x", m_id, text, error);
 }
 
 bool CHttpUpDownConnection::StartTask(const SHttpTask& task)
@@ -265,7 +313,8 @@ void CHttpUpDownConnection::sendRequestLocked()
     m_sent = 0;
     m_responseStart = 0;
     m_received = 0;
-    m_expectedBody = -1;
+    m_bodyLimit = -1;
+    m_bodyLimitText.clear();
     m_headTaken = false;
     if (!error)
         error = m_request.send(static_cast<DWORD>(m_task.file->item->postBody.size()));
@@ -343,8 +392,8 @@ void CHttpUpDownConnection::checkHeadLocked()
         DWORD locationSize = sizeof location;
         if (m_request.queryCustomHeader("Location", location, &locationSize) != 0)
             location[0] = '\0';
-        logDownLoadError("Conn[%d] redirect refused! (status:%d, to:%s, file:%s)", m_id,
-                         static_cast<int>(status), location, m_task.file->remotePath.c_str());
+        failureLine("redirect", "Conn[%d] redirect refused! (status:%d, to:%s, file:%s)", m_id,
+                    static_cast<int>(status), location, m_task.file->remotePath.c_str());
         const std::string target = location;
         const std::string host = target.find("://") != std::string::npos ? target : std::string();
         SServerEndpoint parsed;
@@ -361,7 +410,7 @@ void CHttpUpDownConnection::checkHeadLocked()
         if (m_redirected)
             logDownLoadWarn("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
         else
-            logDownLoadError("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
+            failureLine("status", "Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
         const UpdateFailureKind kind = status == 404   ? UpdateFailureKind::NotFound
                                        : status == 407 ? UpdateFailureKind::ProxyLogin
                                                        : UpdateFailureKind::Network;
@@ -369,13 +418,19 @@ void CHttpUpDownConnection::checkHeadLocked()
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
+    // A request that named a range is answered with that range (206) or refused: a 200
+    // is the whole file, whatever was asked for.
+    const bool ranged = m_task.range.start != 0 || m_task.range.end != -1;
+    if (ranged && status == 200) {
+        refuseBadAnswerLocked("status 200", "status 200 to a range request");
+        return;
+    }
     SHttpHeadInfo head;
     DWORD length = 0;
     error = m_request.queryHeaderNumber(WINHTTP_QUERY_CONTENT_LENGTH, &length);
     if (error == 0) {
         if (length > 0x7FFFFFFFu) {
-            refuseLocked(UpdateFailureKind::BadAnswer, std::string(), "length " + std::to_string(length));
-            closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+            refuseBadAnswerLocked("length", "Content-Length " + std::to_string(length));
             return;
         }
         head.hasContentLength = 1;
@@ -388,36 +443,66 @@ void CHttpUpDownConnection::checkHeadLocked()
     error = m_request.queryCustomHeader("Content-Range", range, &rangeSize);
     if (error) {
         logDownLoadDebug("Conn[%d] no CONTENT_RANGE! (reason: 0x%x)", m_id, error);
+        if (status == 206) {
+            refuseBadAnswerLocked("range", "status 206 without a Content-Range");
+            return;
+        }
         head.hasFileSize = head.hasContentLength;
         head.fileSize = head.contentLength;
         m_responseStart = 0;
+        if (head.hasContentLength) {
+            m_bodyLimit = head.contentLength;
+            m_bodyLimitText = "Content-Length " + std::to_string(head.contentLength);
+        }
     } else {
         ContentRange parsed;
-        if (!parseContentRange(range, parsed) ||
-            (head.hasContentLength && head.contentLength != parsed.last - parsed.first + 1)) {
-            logDownLoadError("Conn[%d] bad Content-Range! (%s)", m_id, range);
-            refuseLocked(UpdateFailureKind::BadAnswer, std::string(), std::string("Content-Range ") + range);
-            closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+        if (!parseContentRange(range, parsed)) {
+            const bool pastSize = parsed.total >= 0 && parsed.first >= 0 && parsed.last >= parsed.first &&
+                                  parsed.last >= parsed.total;
+            refuseBadAnswerLocked("range",
+                                  std::string(pastSize ? "a range past the file's size (Content-Range "
+                                                       : "a Content-Range that does not parse (") +
+                                      range + ")");
+            return;
+        }
+        if (head.hasContentLength && head.contentLength != parsed.last - parsed.first + 1) {
+            refuseBadAnswerLocked("range", std::string("Content-Range ") + range + " with Content-Length " +
+                                               std::to_string(head.contentLength));
+            return;
+        }
+        // More than was asked for: a server answers a range with that range or less.
+        if (m_task.range.end >= 0 && parsed.last >= m_task.range.end) {
+            refuseBadAnswerLocked("range", std::string("a range past the one asked (Content-Range ") + range +
+                                               " for bytes " + std::to_string(m_task.range.start) + "-" +
+                                               std::to_string(m_task.range.end - 1) + ")");
             return;
         }
         if (parsed.total >= 0) {
             head.hasFileSize = 1;
             head.fileSize = static_cast<int>(parsed.total);
         }
-        const long long first = parsed.first;
-        m_responseStart = static_cast<int>(first);
+        m_responseStart = static_cast<int>(parsed.first);
+        // The body is the range the head names, however it is sent.
+        m_bodyLimit = static_cast<int>(parsed.last - parsed.first + 1);
+        m_bodyLimitText = std::string("Content-Range ") + range;
     }
     head.dataPos = m_responseStart;
     if (m_responseStart != m_task.range.start) {
-        logDownLoadError("Conn[%d] rsp range err! (taskStartPos:%d, rspStartPos:%d)", m_id,
-                         m_task.range.start, m_responseStart);
+        failureLine("start", "Conn[%d] rsp range err! (taskStartPos:%d, rspStartPos:%d)", m_id,
+                    m_task.range.start, m_responseStart);
         refuseLocked(UpdateFailureKind::BadAnswer, std::string(),
                      "range from " + std::to_string(m_responseStart) + " for " +
+                         std::to_string(m_task.range.start),
+                     "an answer from byte " + std::to_string(m_responseStart) + " to a request from byte " +
                          std::to_string(m_task.range.start));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
-    m_expectedBody = head.hasContentLength ? head.contentLength : -1;
+    // Neither a length nor a range: the body may still not run past the range asked for.
+    if (m_bodyLimit < 0 && m_task.range.end >= 0) {
+        m_bodyLimit = m_task.range.end - m_task.range.start;
+        m_bodyLimitText = "range asked for";
+    }
     m_headTaken = true;
     m_handler->ConnRecvHttpHead(this, static_cast<int>(status), head);
     // The error count stays: only a range received to its end clears it, so a server
@@ -450,17 +535,15 @@ void CHttpUpDownConnection::onReadComplete(DWORD read)
         return;
     m_readBuffer.resize(std::min<size_t>(read, m_readBuffer.size()));
     const int bytes = static_cast<int>(m_readBuffer.size());
-    // More body than the head announced: the answer is not what it said it was.
-    if (m_expectedBody >= 0 && m_received + bytes > m_expectedBody) {
-        logDownLoadError("Conn[%d] more body than announced! (length:%d)", m_id, m_expectedBody);
-        refuseLocked(UpdateFailureKind::BadAnswer, std::string(),
-                     "body longer than its length " + std::to_string(m_expectedBody));
-        closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+    // More body than the head announced (by its length or its range): the answer is not
+    // what it said it was, and none of these bytes is taken.
+    if (m_bodyLimit >= 0 && m_received + bytes > m_bodyLimit) {
+        refuseBadAnswerLocked("past", "its body ran past its " + m_bodyLimitText);
         return;
     }
     // The end of a body shorter than its length is a failed answer, not the end of the
     // range: the manager asks again for what is missing.
-    if (bytes == 0 && m_expectedBody >= 0 && m_received < m_expectedBody) {
+    if (bytes == 0 && m_bodyLimit >= 0 && m_received < m_bodyLimit) {
         refuseCutShortLocked();
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
@@ -490,13 +573,21 @@ void CHttpUpDownConnection::onRequestError(DWORD, DWORD error)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     // A refused certificate is an answer of its own: retrying will not change it.
     if (transferErrorKind(error) == UpdateFailureKind::CertificateRefused && m_request.isOpen()) {
-        logDownLoadError("Conn[%d] certificate refused! (server:%s, err:%s)", m_id, endpointText().c_str(),
-                         winHttpErrorName(error));
+        failureLine("certificate", "Conn[%d] certificate refused! (server:%s, err:%s)", m_id,
+                    endpointText().c_str(), winHttpErrorName(error));
         refuseLocked(UpdateFailureKind::CertificateRefused, m_endpoint.host, winHttpErrorName(error));
+    } else if ((error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED) &&
+               !m_proxy.empty() && m_request.isOpen()) {
+        // Through a proxy, the only connection made is the one to the proxy (the proxy
+        // itself reaches the server): the proxy is named, not the server.
+        failureLine("proxy", "Conn[%d] proxy unreachable! (proxy:%s, err:%s, server:%s)", m_id,
+                    m_proxy.c_str(), winHttpErrorName(error), endpointText().c_str());
+        refuseLocked(UpdateFailureKind::ProxyUnreachable, m_proxy,
+                     std::string(winHttpErrorName(error)) + ", for " + endpointText(), errorCause(error));
     } else if (error == ERROR_WINHTTP_CANNOT_CONNECT && m_request.isOpen()) {
         // Nothing listens there (a wrong port, say): named with its port, it is a refusal
         // of its own rather than a minute of waiting.
-        logDownLoadError("Conn[%d] connection refused! (server:%s)", m_id, endpointText().c_str());
+        failureLine("connect", "Conn[%d] connection refused! (server:%s)", m_id, endpointText().c_str());
         refuseLocked(UpdateFailureKind::ConnectionRefused,
                      m_endpoint.host + ":" + std::to_string(m_endpoint.port), "connection refused");
     } else if (m_headTaken && m_request.isOpen() && error != ERROR_WINHTTP_OPERATION_CANCELLED) {
@@ -520,8 +611,14 @@ void CHttpUpDownConnection::closeTaskLocked(DWORD reason)
     logDownLoadDebug("Conn[%d] start close task! (reason:0x%x, %s)", m_id, reason, winHttpErrorName(reason));
     if (reason != 0)
         m_httpConn.close();
-    if (reason != 0 && reason != ERROR_WINHTTP_OPERATION_CANCELLED)
+    if (reason != 0 && reason != ERROR_WINHTTP_OPERATION_CANCELLED) {
         increaseErrLocked();
+        // Every task that fails is a refused answer for the manager to count, named by its
+        // error where nothing more particular was said.
+        if (!m_refusal.failed())
+            refuseLocked(transferErrorKind(reason), std::string(), winHttpErrorName(reason),
+                         errorCause(reason));
+    }
     m_closeReason = reason;
     m_request.close();
 }

@@ -4,6 +4,7 @@
 // measures its speed.
 #pragma once
 
+#include "launcher/http/RepeatLog.h"
 #include "launcher/http/TransferFile.h"
 #include "launcher/update/UpdateFailure.h"
 #include "platform/winhttp/WinHttpHandles.h"
@@ -68,6 +69,11 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     ~CHttpUpDownConnection() override;
 
     bool Init(int id, const SServerEndpoint& endpoint, CHttpUpDownHandler* handler);
+    // Where failure lines that repeat are counted (none: each is logged).
+    void setRepeatLog(CRepeatLog* log) { m_repeatLog = log; }
+    // The proxy the session's requests go through, "host:port" (empty: none): a connect
+    // that fails is the proxy's, not the server's.
+    void setProxy(const std::string& hostPort);
     bool IsIdle();
     bool IsBusy();
     // Aborted and not yet ended: what it still delivers is no longer wanted.
@@ -106,7 +112,12 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     void logError(const char* text, DWORD error);
     // A taken answer ended before its length: refused, with what arrived.
     void refuseCutShortLocked();
-    void refuseLocked(UpdateFailureKind kind, const std::string& subject, const std::string& detail);
+    void refuseLocked(UpdateFailureKind kind, const std::string& subject, const std::string& detail,
+                      const std::string& cause = std::string());
+    // An answer that breaks its own head (a range, a length, a status): refused, named.
+    void refuseBadAnswerLocked(const char* key, const std::string& cause);
+    // Error lines of refusals: the first of a kind is logged, the rest counted.
+    void failureLine(const char* kind, const char* format, ...) ZT_LAUNCHER_PRINTF(3, 4);
     std::string endpointText() const;
     void newSampleLocked();
     void addBytesLocked(int bytes);
@@ -115,6 +126,8 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     int m_id = -1;
     SServerEndpoint m_endpoint;
     std::string m_address;
+    std::string m_proxy;
+    CRepeatLog* m_repeatLog = nullptr;
     CHttpUpDownHandler* m_handler = nullptr;
     ZT_WinHttpSession* m_session;
     ZT_WinHttpConnection m_httpConn;
@@ -129,7 +142,10 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     std::string m_readBuffer;
     int m_responseStart = 0;
     int m_received = 0;
-    int m_expectedBody = -1;
+    // The body the head announced, by its Content-Length or its Content-Range (or the
+    // range asked for when it has neither); -1: open-ended.
+    int m_bodyLimit = -1;
+    std::string m_bodyLimitText;
     bool m_headTaken = false;
     int m_sent = 0;
     struct Sample {

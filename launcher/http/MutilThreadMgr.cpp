@@ -37,7 +37,7 @@ class ConnMsg : public CMsg {
 
 } // namespace
 
-void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
+std::string applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
 {
     char value[2048] = {};
     platform::IniFile(joinPath(programDir, "UserCfg.ini"))
@@ -46,10 +46,10 @@ void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
     const int result = parseProxyConfigText(value, config);
     if (result != 0) {
         logDownLoadWarn("Get proxycfg faild(%d), connect directly!", result);
-        return;
+        return std::string();
     }
     if (!((config.type == 1 && !config.host.empty()) || config.type == 2))
-        return;
+        return std::string();
     WinHttpProxyInfo info;
     info.accessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
     info.proxy = QStringLiteral("http=%1:%2")
@@ -60,8 +60,11 @@ void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
     if (!error)
         error = session.setProxyCredentials(QString::fromStdString(config.user),
                                             QString::fromStdString(config.password));
-    if (error)
+    if (error) {
         logDownLoadError("http set proxy failed! err:0x%x", error);
+        return std::string();
+    }
+    return config.host + ":" + config.port;
 }
 
 CMutilThreadMgr::CMutilThreadMgr(const std::string& programDir)
@@ -72,7 +75,7 @@ CMutilThreadMgr::CMutilThreadMgr(const std::string& programDir)
     // Only the servers the run was given are asked: a redirect is refused, never
     // followed (it could lead to a host outside the trusted list).
     m_session.setRedirectPolicy(WINHTTP_OPTION_REDIRECT_POLICY_NEVER);
-    applyProxyConfig(m_session, programDir);
+    m_proxy = applyProxyConfig(m_session, programDir);
 }
 
 CMutilThreadMgr::~CMutilThreadMgr()
@@ -123,6 +126,8 @@ bool CMutilThreadMgr::SetSverInfo(const std::string& servers)
                          static_cast<int>(i), tokens[i].c_str(), endpoint.host.c_str(), endpoint.port,
                          endpoint.basePath.c_str());
         auto conn = std::make_unique<CHttpUpDownConnection>(&m_session);
+        conn->setRepeatLog(&m_repeatLog);
+        conn->setProxy(m_proxy);
         if (conn->Init(static_cast<int>(i), endpoint, this))
             m_connections.push_back(std::move(conn));
     }
@@ -189,6 +194,8 @@ void CMutilThreadMgr::InitMsgLoop()
 
 void CMutilThreadMgr::UninitMsgLoop()
 {
+    // What repeated in this transfer is told once, with its count.
+    m_repeatLog.flush();
     logDownLoadDebug("UninitMsgLoop\n");
 }
 
@@ -266,7 +273,14 @@ bool CMutilThreadMgr::DispathTask(CHttpUpDownConnection* conn, const SBlockRange
     logDownLoadDebug("Conn[%d](speed:%dKB/s) DispathTask, block:%d,%d\n", conn->id(), conn->GetSpeed(),
                      range.start, range.size());
     if (!conn->StartTask(task)) {
-        logDownLoadError("DispathTask[%d] failed, block:%d,%d\n", conn->id(), range.start, range.size());
+        m_repeatLog.error("DispathTask[" + std::to_string(conn->id()) + "]",
+                          "DispathTask[%d] failed, block:%d,%d\n", conn->id(), range.start, range.size());
+        // A request that cannot even start counts like a refused answer: it is not tried
+        // again every tick.
+        noteRefusal(conn, UpdateFailure{UpdateFailureKind::Network, std::string(),
+                                        "request not started, server " + conn->endpoint().host + ":" +
+                                            std::to_string(conn->endpoint().port),
+                                        "the request could not be started"});
         return false;
     }
     return true;
@@ -310,17 +324,17 @@ void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHtt
         // against that server: a passing fault heals, a wrong file fails after a few tries.
         if (head.fileSize < 0 || head.fileSize > m_file->limitBytes() ||
             (m_file->transferSize() >= 0 && head.fileSize != m_file->transferSize())) {
-            logDownLoadError("Conn[%d] OnRecvData, dataErr, fileID:%d, fileSize:%d, newSize:%d!\n",
-                             conn->id(), m_file->fileId, m_file->transferSize(), head.fileSize);
+            m_repeatLog.error("Conn[" + std::to_string(conn->id()) + "] size",
+                              "Conn[%d] OnRecvData, dataErr, fileID:%d, fileSize:%d, newSize:%d!\n",
+                              conn->id(), m_file->fileId, m_file->transferSize(), head.fileSize);
             const std::string described =
                 m_file->transferSize() >= 0
                     ? std::to_string(m_file->transferSize()) + " bytes described"
                     : "at most " + std::to_string(m_file->limitBytes()) + " bytes allowed";
-            conn->Abort();
-            noteRefusal(conn, UpdateFailure{UpdateFailureKind::SizeMismatch, std::string(),
-                                            std::to_string(head.fileSize) + " bytes from server " +
-                                                conn->endpoint().host + ":" +
-                                                std::to_string(conn->endpoint().port) + ", " + described});
+            giveUp(conn, UpdateFailure{UpdateFailureKind::SizeMismatch, std::string(),
+                                       std::to_string(head.fileSize) + " bytes from server " +
+                                           conn->endpoint().host + ":" +
+                                           std::to_string(conn->endpoint().port) + ", " + described});
             return;
         }
         if (m_file->transferSize() < 0) {
@@ -370,6 +384,20 @@ void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, std::str
         if (m_file->IsFinished()) {
             logDownLoadInfo("file download finished! (%d:%s)", m_file->fileId, m_file->item->name.c_str());
             finish();
+            return;
+        }
+        // An answer with neither a length nor a range ends where the server closed it:
+        // before the end of what it was asked for, it was cut short.
+        const int wantedEnd = task.range.end >= 0 ? task.range.end : m_file->transferSize();
+        if (wantedEnd >= 0 && position < wantedEnd) {
+            m_repeatLog.error("Conn[" + std::to_string(conn->id()) + "] ended",
+                              "Conn[%d] answer ended early! (at:%d, wanted:%d, file:%s)", conn->id(),
+                              position, wantedEnd, m_file->item->name.c_str());
+            noteRefusal(conn,
+                        UpdateFailure{UpdateFailureKind::CutShort, std::string(),
+                                      "connection closed at byte " + std::to_string(position) + " of " +
+                                          std::to_string(wantedEnd) + ", server " + conn->endpoint().host +
+                                          ":" + std::to_string(conn->endpoint().port)});
         }
         return;
     }
@@ -378,8 +406,20 @@ void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, std::str
     m_lastRecvTime = launcherTickMs();
     logDownLoadDebug("Conn[%d] RecvHttpData! (blk:%d,%d)\n", conn->id(), position,
                      static_cast<int>(data.size()));
+    const long long end = static_cast<long long>(position) + static_cast<long long>(data.size());
     if (!m_file->WriteBlkData(conn, position, std::move(data))) {
-        conn->Abort();
+        // Data past the file's end (its size, or the most it may have): the answer does
+        // not fit the file, and counts as refused like any other that breaks its head.
+        const int64_t most = m_file->transferSize() >= 0 ? m_file->transferSize() : m_file->limitBytes();
+        m_repeatLog.error("File write " + std::to_string(conn->id()),
+                          "File[%d] WriteBlkData range err! (%d-%lld)", m_file->fileId, position, end);
+        const std::string cause = "data past the " + std::to_string(most) + " bytes the file " +
+                                  (m_file->transferSize() >= 0 ? "has" : "may have");
+        giveUp(conn,
+               UpdateFailure{UpdateFailureKind::BadAnswer, std::string(),
+                             "bytes " + std::to_string(position) + "-" + std::to_string(end) + ", server " +
+                                 conn->endpoint().host + ":" + std::to_string(conn->endpoint().port),
+                             cause});
         return;
     }
     reportProgress();
@@ -442,6 +482,15 @@ bool CMutilThreadMgr::backingOff(CHttpUpDownConnection* conn) const
         return false;
     const int waitMs = count->second > 3 ? 10000 : (count->second - 1) * 2000;
     return static_cast<int32_t>(launcherTickMs() - at->second) < waitMs;
+}
+
+void CMutilThreadMgr::giveUp(CHttpUpDownConnection* conn, const UpdateFailure& refusal)
+{
+    conn->Abort();
+    // Whatever the connection itself found wrong with the same answer is not counted
+    // again.
+    conn->takeRefusal();
+    noteRefusal(conn, refusal);
 }
 
 void CMutilThreadMgr::noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal)

@@ -78,6 +78,9 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     void reportProgress();
     // Counts a refused answer of conn; ends the transfer once no server is left.
     void noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal);
+    // The manager gives up on conn's answer (it breaks its own head or the file's size):
+    // the connection is aborted and the answer counted once, as a refused one.
+    void giveUp(CHttpUpDownConnection* conn, const UpdateFailure& refusal);
     bool isRetired(CHttpUpDownConnection* conn) const;
     // True while conn waits after a refused answer before it asks again: 0, 2, 4, then
     // 10 seconds after its first, second, third and later refusals. The connection's own
@@ -104,7 +107,10 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     // When each connection's answer was last refused, for its back-off.
     std::map<CHttpUpDownConnection*, uint32_t> m_refusedAt;
     UpdateFailure m_failure;
+    std::string m_proxy;
+    CRepeatLog m_repeatLog;
 };
 
-// Reads "cfgProxy" of "UserCfg.ini" in programDir and applies it to the session.
-void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir);
+// Reads "cfgProxy" of "UserCfg.ini" in programDir and applies it to the session; the
+// proxy's "host:port", empty when the requests go directly.
+std::string applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir);

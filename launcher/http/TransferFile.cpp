@@ -96,11 +96,9 @@ bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, std:
 {
     const int64_t end64 = static_cast<int64_t>(position) + static_cast<int64_t>(data.size());
     const int size = transferSize();
-    if (position < 0 || end64 > limitBytes() || (size >= 0 && end64 > size)) {
-        logDownLoadError("File[%d] WriteBlkData range err! (%d-%d)", fileId, position,
-                         static_cast<int>(end64));
+    // The caller logs the refusal (a server that repeats it is logged once).
+    if (position < 0 || end64 > limitBytes() || (size >= 0 && end64 > size))
         return false;
-    }
     const int end = static_cast<int>(end64);
     keep(position, std::move(data));
     for (auto it = waitingBlocks.begin(); it != waitingBlocks.end();) {

@@ -170,8 +170,10 @@ void CMainDlg::OnInitDialog()
     // may take long without any progress.
     m_stallTimer = new QTimer(this);
     connect(m_stallTimer, &QTimer::timeout, this, [this] { OnStallClock(); });
-    m_stallTimer->start(std::min(1000, std::max(50, m_stallPeriodMs / 10)));
+    const int period = static_cast<int>(m_stall.periodMs());
+    m_stallTimer->start(std::min(1000, std::max(50, period / 10)));
     m_stallClock.start();
+    m_stall.start(0);
     m_percent = 0;
     BuildLayers();
 }
@@ -290,23 +292,19 @@ void CMainDlg::OnSpinTimer()
 
 void CMainDlg::OnStallClock()
 {
-    const qint64 elapsed = m_stallClock.restart();
-    if (!m_thread->isTransferring() || m_thread->IsSuspended())
+    const bool counting = m_thread->isTransferring() && !m_thread->IsSuspended();
+    // The period runs from the last change of the progress.
+    if (!m_stall.tick(m_stallClock.elapsed(), m_percent, counting))
         return;
-    m_transferMs += elapsed;
-    if (m_transferMs < m_stallPeriodMs)
-        return;
-    m_transferMs = 0;
-    if (m_percent == m_lastSeenPercent) {
-        m_stallTimer->stop();
-        logDownLoadError("Update percent not change for a long time! (percent:%d)", m_lastSeenPercent);
-        // The transfer ends here too: the box names the file, and the servers hear no more.
-        const UpdateFailure why = m_thread->stopStalled(m_lastSeenPercent, m_stallPeriodMs / 1000);
-        if (why.failed())
-            SetErrorText(why.userText());
-        OnUpdateFinish(URC_DOWNLOAD_ERR);
-    }
-    m_lastSeenPercent = m_percent;
+    m_stallTimer->stop();
+    const int percent = m_stall.lastPercent();
+    logDownLoadError("Update percent not change for a long time! (percent:%d, for:%lld ms)", percent,
+                     static_cast<long long>(m_stall.stillMs()));
+    // The transfer ends here too: the box names the file, and the servers hear no more.
+    const UpdateFailure why = m_thread->stopStalled(percent, static_cast<int>(m_stall.stillMs() / 1000));
+    if (why.failed())
+        SetErrorText(why.userText());
+    OnUpdateFinish(URC_DOWNLOAD_ERR);
 }
 
 char CMainDlg::GetSpinChar(int counter)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "launcher/ui/LayerDraw.h"
+#include "launcher/ui/StallWatch.h"
 #include "launcher/update/UpdateHandle.h"
 #include "launcher/update/UpdateThread.h"
 
@@ -44,7 +45,8 @@ class CMainDlg : public QDialog, public CLayerDraw, public CUpdateHandle {
     MessageBoxFn messageBox;
     FreeBytesFn freeBytes;
     ExitFn exitProcess;
-    void setStallPeriodMs(int periodMs) { m_stallPeriodMs = periodMs; }
+    // The no-progress period (2 minutes); set before OnInitDialog.
+    void setStallPeriodMs(int periodMs) { m_stall.setPeriodMs(periodMs); }
 
     CUpdateThread& updateThread() { return *m_thread; }
     int showState() const { return m_showState.load(); }
@@ -103,9 +105,7 @@ class CMainDlg : public QDialog, public CLayerDraw, public CUpdateHandle {
     QString m_statusText;
     int m_spinCounter = 0;
     int m_percent = 0;
-    int m_lastSeenPercent = 0;
-    int m_stallPeriodMs = kStallPeriodMs;
-    qint64 m_transferMs = 0;
+    CStallWatch m_stall{kStallPeriodMs};
     QElapsedTimer m_stallClock;
     QTimer* m_spinTimer = nullptr;
     QTimer* m_stallTimer = nullptr;

@@ -6,13 +6,15 @@
 #include "platform/winhttp/WinHttpErrors.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
 struct FailureRow {
     UpdateFailureKind kind;
     const char* name;
-    // "%s" stands for the subject (a file or a host).
+    // "%s" stands for the subject (a file or a host), " (%r)" for the cause (left out
+    // when there is none).
     const char* english;
     const char* chinese;
 };
@@ -39,9 +41,9 @@ const FailureRow kRows[] = {
      "operator.",
      "更新描述中 %s 的大小超过 1 GiB，更新已被拒绝。请联系服务器管理员。"},
     {UpdateFailureKind::BadAnswer, "malformed answer",
-     "The update server answered the request for %s with data that does not fit it. Please tell the server's "
-     "operator.",
-     "更新服务器对 %s 的应答数据不正确。请联系服务器管理员。"},
+     "The update server answered the request for %s with data that does not fit it (%r). Please tell the "
+     "server's operator.",
+     "更新服务器对 %s 的应答数据不正确（%r）。请联系服务器管理员。"},
     {UpdateFailureKind::CheckValue, "check value mismatch",
      "The downloaded file %s does not match its check value; it was not installed. Please try again later or "
      "tell the server's operator.",
@@ -90,6 +92,11 @@ const FailureRow kRows[] = {
      "The download of %s made no progress for a long time and was stopped. Please check your network is "
      "working and try again.",
      "下载 %s 长时间没有进展，已停止。请检查您的网络是否正常后重试。"},
+    {UpdateFailureKind::ProxyUnreachable, "proxy unreachable",
+     "The proxy %s could not be reached (%r); nothing was downloaded through it. Please check the proxy's "
+     "address and port in the login window's Advanced Settings, or ask your network's administrator.",
+     "无法连接代理服务器 %s（%r），未通过它下载任何内容。请在登录窗口的高级设置中检查代理服务器的地址和端口，"
+     "或联系您的网络管理员。"},
 };
 
 const FailureRow& rowOf(UpdateFailureKind kind)
@@ -112,6 +119,8 @@ std::string UpdateFailure::logText() const
 {
     std::string text = updateFailureName(kind);
     text += " (" + (subject.empty() ? std::string("-") : subject);
+    if (!cause.empty())
+        text += "; " + cause;
     if (!detail.empty())
         text += "; " + detail;
     return text + ")";
@@ -124,6 +133,13 @@ std::string UpdateFailure::userText() const
     const size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, subject);
+    // The cause in its brackets, or nothing where there is none.
+    for (const auto& [open, close] : {std::pair<std::string, std::string>{" (", ")"}, {"（", "）"}}) {
+        const std::string slot = open + "%r" + close;
+        const size_t causeAt = text.find(slot);
+        if (causeAt != std::string::npos)
+            text.replace(causeAt, slot.size(), cause.empty() ? std::string() : open + cause + close);
+    }
     return text;
 }
 

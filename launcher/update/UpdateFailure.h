@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 enum class UpdateFailureKind {
     None = 0,
@@ -27,14 +28,25 @@ enum class UpdateFailureKind {
     ConnectionRefused,  // nothing listens at the server's host and port
     CutShort,           // answers that kept ending before the length they announced
     Stalled,            // a transfer whose progress stood still until the window ended it
+    ProxyUnreachable,   // the proxy of the settings could not be reached
 };
 
 struct UpdateFailure {
+    UpdateFailure() = default;
+    UpdateFailure(UpdateFailureKind kind_, std::string subject_, std::string detail_ = std::string(),
+                  std::string cause_ = std::string())
+        : kind(kind_), subject(std::move(subject_)), detail(std::move(detail_)), cause(std::move(cause_))
+    {
+    }
+
     UpdateFailureKind kind = UpdateFailureKind::None;
     // The file or the host the failure concerns (what the window names).
     std::string subject;
     // Numbers and names for the log and the operator's report.
     std::string detail;
+    // What exactly went wrong, in a few words the window shows with the kind's text
+    // ("its body ran past the range it announced", "connection refused"); may be empty.
+    std::string cause;
 
     bool failed() const { return kind != UpdateFailureKind::None; }
     // "<reason> (file or host: <subject>; <detail>)", in English, for the log.

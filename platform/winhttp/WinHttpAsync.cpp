@@ -15,6 +15,7 @@ size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
     const QByteArray line = QByteArray(data, static_cast<int>(bytes)).trimmed();
     if (!line.isEmpty())
         return bytes;
+    request->async.headEnded = true;
     // The end of one answer's head: the last one unless libcurl follows a redirect.
     long status = 0;
     curl_easy_getinfo(request->connection->easy.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -106,6 +107,10 @@ void AsyncEngine::finish(CURL* easy, CURLcode result)
             request.async.headersReady = true;
             request.async.doneError = 0;
         }
+        // A connection closed inside the head leaves libcurl content with a status line:
+        // a head that never ended is no answer.
+        if (!request.async.headersReady && request.async.doneError == 0 && !request.async.headEnded)
+            request.async.doneError = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
         if (!request.async.headersReady && request.async.doneError == 0) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
             request.async.headersReady = request.status > 0;

@@ -145,6 +145,8 @@ struct RequestState : HttpHandleState {
         // itself, so only a second one is the answer.
         bool proxyChallenged = false;
         bool headersReady = false;
+        // An empty line ended a head (of this answer or one libcurl went past).
+        bool headEnded = false;
         bool headersDone = false;
         bool done = false;
         DWORD doneError = 0;

@@ -122,13 +122,41 @@ TEST(UpdateFailureText, EveryKindNamesItsSubjectInBothLanguages)
     for (const char* language : {"zh_CN", "en_US"}) {
         CLangText::instance().SetLanguage(language);
         for (int kind = static_cast<int>(UpdateFailureKind::Network);
-             kind <= static_cast<int>(UpdateFailureKind::RedirectRefused); ++kind) {
+             kind <= static_cast<int>(UpdateFailureKind::ProxyUnreachable); ++kind) {
             const UpdateFailure failure{static_cast<UpdateFailureKind>(kind), "subject-x", "detail-y"};
             EXPECT_NE(failure.userText().find("subject-x"), std::string::npos) << language << " " << kind;
             EXPECT_NE(failure.logText().find("subject-x; detail-y"), std::string::npos) << kind;
             EXPECT_STRNE(updateFailureName(failure.kind), "no failure") << kind;
         }
     }
+    // A cause is shown in its brackets, and nothing of them is left without one.
+    const struct {
+        const char* language;
+        UpdateFailure failure;
+        std::string shown;
+    } causes[] = {
+        {"en_US",
+         {UpdateFailureKind::BadAnswer, "app.dat", "d", "status 200 to a range request"},
+         "The update server answered the request for app.dat with data that does not fit it (status 200 to a "
+         "range request). Please tell the server's operator."},
+        {"en_US",
+         {UpdateFailureKind::BadAnswer, "app.dat", "d"},
+         "The update server answered the request for app.dat with data that does not fit it. Please tell the "
+         "server's operator."},
+        {"zh_CN",
+         {UpdateFailureKind::ProxyUnreachable, "10.1.2.3:3128", "d", "connection refused"},
+         "无法连接代理服务器 10.1.2.3:3128（connection "
+         "refused），未通过它下载任何内容。请在登录窗口的高级设置中检查代理"
+         "服务器的地址和端口，或联系您的网络管理员。"},
+        {"zh_CN",
+         {UpdateFailureKind::BadAnswer, "app.dat", "d"},
+         "更新服务器对 app.dat 的应答数据不正确。请联系服务器管理员。"},
+    };
+    for (const auto& c : causes) {
+        CLangText::instance().SetLanguage(c.language);
+        EXPECT_EQ(c.failure.userText(), c.shown);
+    }
+    CLangText::instance().SetLanguage("en_US");
     EXPECT_EQ(writeFailureKind(ENOSPC), UpdateFailureKind::DiskFull);
     EXPECT_EQ(writeFailureKind(EACCES), UpdateFailureKind::WriteFailed);
 }

@@ -21,6 +21,16 @@ across its keep-alive requests. A rule with "fault" changes how a file is served
   "404"          not found
   "stall"        the head, then nothing for "stallMs" (default 30,000)
   "redirect"     302 to "location" (also for a path without a file, a POST say)
+Answers that break their own head, each until the client gives up on it:
+  "over-range"   206 with the Content-Range asked for (the whole file for a request
+                 without Range), no Content-Length, the range and 64 KiB more, then a close
+  "range-200"    a Range request gets 200 with the whole file; one without Range the head
+                 for the whole answer, half the body, then a close
+  "past-size"    206 with a Content-Range that ends 100 bytes past the file's size, and
+                 that much body
+  "endless"      200 with a chunked body that never ends (the file, then more and more)
+  "drip"         the right head, then the body a byte every "dripMs" (default 1,000)
+  "half-head"    half a head ("HTTP/1.1 200 OK" and half a header line), then a close
 """
 import argparse
 import os
@@ -116,6 +126,16 @@ class Connection(base.Connection):
             ranged = True
         if fault == "wrong-range":
             first += 1
+        if fault == "half-head":
+            self.request.sendall(b"HTTP/1.1 200 OK\r\nContent-Len")
+            return False
+        if fault == "range-200":
+            if ranged:
+                first, last, ranged = 0, total - 1, False
+            else:
+                fault = "drop"
+        if fault == "endless":
+            return self.endless(data)
         body = data[first:last + 1]
         headers = [("Content-Length", str(len(body)))]
         if ranged:
@@ -124,6 +144,16 @@ class Connection(base.Connection):
         if fault == "extra":
             body += b"\0" * 100
             headers[0] = ("Content-Length", str(len(body)))
+        if fault == "over-range":
+            self.head(206, [("Content-Range", "bytes %d-%d/%d" % (first, last, total))])
+            self.throttled_send(body + b"\xee" * 65536)
+            return False
+        if fault == "past-size":
+            body = data[first:] + b"\xee" * (100 + last + 1 - total)
+            self.head(206, [("Content-Length", str(len(body))),
+                            ("Content-Range", "bytes %d-%d/%d" % (first, first + len(body) - 1, total))])
+            self.throttled_send(body)
+            return False
         self.head(206 if ranged else 200, headers)
         if fault == "stall":
             time.sleep(rule.get("stallMs", 30000) / 1000.0)
@@ -131,8 +161,24 @@ class Connection(base.Connection):
         if fault == "drop":
             self.throttled_send(body[:len(body) // 2])
             return False
+        if fault == "drip":
+            pause = rule.get("dripMs", 1000) / 1000.0
+            for i in range(len(body)):
+                self.request.sendall(body[i:i + 1])
+                time.sleep(pause)
+            return True
         self.throttled_send(body)
         return True
+
+    def endless(self, data):
+        # Stops when the client closes, or at a bound no test reaches.
+        self.head(200, [("Transfer-Encoding", "chunked")])
+        chunk = data or b"x"
+        deadline = time.monotonic() + 300
+        while time.monotonic() < deadline:
+            self.request.sendall(b"%x\r\n%s\r\n" % (len(chunk), chunk))
+            chunk = b"\xee" * 16384
+        return False
 
 
 class Server(socketserver.ThreadingTCPServer):
