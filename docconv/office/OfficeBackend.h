@@ -71,6 +71,10 @@ class OfficeBackend {
     virtual bool exportPdf(int doc, const QString& pdfPath, int maxPages,
                            const std::function<void(int)>& pageDone, QString* error) = 0;
 
+    // The pages the suite's own layout gives the document (a text document's laid-out pages,
+    // a presentation's slides); -1 when it has no count of its own (spreadsheets).
+    virtual int pageCount(int doc) = 0;
+
     // Spreadsheets.
     virtual int sheetCount(int doc) = 0;
     // The same layout for every sheet: a blank in an empty A1, portrait at 100 %, no

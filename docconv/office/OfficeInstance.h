@@ -22,6 +22,10 @@ class OfficeInstance {
     // How long a start may take before it counts as failed: a first start with cold caches
     // on a slow or busy two-core machine takes half a minute and more without hanging.
     static constexpr int kStartTimeoutMs = 60000;
+    // The instance's address space is capped at this (a lower cap of the host stands): a
+    // document that needs more ends the instance instead of the machine's memory. A warm
+    // instance reserves about 0.8 GiB; real documents need a few hundred MiB on top.
+    static constexpr quint64 kAddressSpaceBytes = quint64(4) << 30;
 
     static OfficeInstance& instance();
 

@@ -1,0 +1,50 @@
+// The package of an Office Open XML document (docx, xlsx, pptx) as the office would
+// unpack it, read before the office opens it: its directory, what its parts inflate to
+// (counted by inflating them, whatever their headers claim), and the slides a
+// presentation lists. Reads any bytes; nothing is kept beyond the answer.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+class OfficeArchive {
+  public:
+    // The parts of one document together inflate to at most this much; a document past it
+    // is refused before the office opens it.
+    static constexpr qint64 kMaxInflatedBytes = qint64(1) << 30;
+    // A package of more parts than this is refused.
+    static constexpr int kMaxEntries = 100000;
+    // The presentation part is read up to this size for its slide list.
+    static constexpr qint64 kMaxListBytes = 16 << 20;
+
+    struct Limits {
+        qint64 maxInflatedBytes = kMaxInflatedBytes;
+        int maxEntries = kMaxEntries;
+    };
+
+    struct Survey {
+        // The bytes begin as a zip package; nothing else is looked at.
+        bool isArchive = false;
+        // False with refusal when the office must not open the document.
+        bool acceptable = true;
+        QString refusal;
+        int entries = 0;
+        // What the parts inflate to, each counted as the larger of its header's size and
+        // what it really inflates to (counting stops at the bound).
+        qint64 inflatedBytes = 0;
+        // The slides the presentation part lists; -1 without one.
+        int listedSlides = -1;
+    };
+
+    // Surveys the package in device (open for reading, seekable).
+    static Survey survey(QIODevice* device, const Limits& limits);
+    static Survey survey(QIODevice* device) { return survey(device, Limits()); }
+    static Survey surveyFile(const QString& path);
+
+    // One part inflated, at most maxBytes of it; false when it is missing or damaged.
+    static bool readPart(QIODevice* device, const QString& name, qint64 maxBytes, QByteArray* out);
+    // The names of the parts in directory order; empty when the directory cannot be read.
+    static QStringList partNames(QIODevice* device);
+};
