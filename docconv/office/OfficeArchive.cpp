@@ -173,8 +173,7 @@ bool readDirectory(QIODevice* device, int maxEntries, std::vector<Entry>* entrie
         const int commentLength = u16(header + 32);
         entry.localOffset = u32(header + 42);
         const int next = at + kCentralSize + nameLength + extraLength + commentLength;
-        if (next > directory.size() ||
-            !applyExtra(header + kCentralSize + nameLength, extraLength, &entry)) {
+        if (next > directory.size() || !applyExtra(header + kCentralSize + nameLength, extraLength, &entry)) {
             *error = "damaged entry in the package's directory";
             return false;
         }
