@@ -1,9 +1,11 @@
 #include "docconv/office/OfficeArchive.h"
 
 #include <QFile>
+#include <QMap>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <zlib.h>
 
@@ -194,19 +196,27 @@ bool dataOffset(QIODevice* device, const Entry& entry, quint64* offset)
     return *offset <= quint64(device->size()) && entry.compressedSize <= quint64(device->size()) - *offset;
 }
 
-// Inflates the entry's data as the office would, handing out at most limit bytes to keep
-// (none when keep is null); returns what it inflated, at most limit + 1. False when the
+using Sink = std::function<void(const char*, qint64)>;
+
+// Inflates the entry's data as the office would, handing what comes out to sink (when set)
+// up to limit bytes; produced gets what it inflated, at most limit + 1. False when the
 // data is damaged.
-bool inflateEntry(QIODevice* device, const Entry& entry, qint64 limit, QByteArray* keep, qint64* produced)
+bool inflateEntry(QIODevice* device, const Entry& entry, qint64 limit, const Sink& sink, qint64* produced)
 {
     *produced = 0;
     quint64 offset = 0;
     if (!dataOffset(device, entry, &offset) || !device->seek(qint64(offset)))
         return false;
     if (entry.method == kStored) {
-        *produced = qint64(std::min<quint64>(entry.compressedSize, quint64(limit) + 1));
-        if (keep)
-            *keep = device->read(std::min<qint64>(*produced, limit));
+        const qint64 size = qint64(std::min<quint64>(entry.compressedSize, quint64(limit) + 1));
+        *produced = size;
+        for (qint64 done = 0; sink && done < std::min(size, limit);) {
+            const QByteArray chunk = device->read(std::min(kChunk, std::min(size, limit) - done));
+            if (chunk.isEmpty())
+                return false;
+            sink(chunk.constData(), chunk.size());
+            done += chunk.size();
+        }
         return true;
     }
     z_stream stream{};
@@ -219,8 +229,10 @@ bool inflateEntry(QIODevice* device, const Entry& entry, qint64 limit, QByteArra
     QByteArray input;
     while (status != Z_STREAM_END && *produced <= limit) {
         if (stream.avail_in == 0) {
-            if (left == 0)
-                break; // cut short: what came out counts
+            if (left == 0) {
+                ok = false; // cut short
+                break;
+            }
             input = device->read(qint64(std::min<quint64>(left, kChunk)));
             if (input.isEmpty()) {
                 ok = false;
@@ -234,9 +246,8 @@ bool inflateEntry(QIODevice* device, const Entry& entry, qint64 limit, QByteArra
         stream.avail_out = uInt(output.size());
         status = inflate(&stream, Z_NO_FLUSH);
         const qint64 got = qint64(output.size() - stream.avail_out);
-        if (keep && got > 0 && keep->size() < limit)
-            keep->append(reinterpret_cast<const char*>(output.data()),
-                         int(std::min<qint64>(got, limit - keep->size())));
+        if (sink && got > 0 && *produced < limit)
+            sink(reinterpret_cast<const char*>(output.data()), std::min(got, limit - *produced));
         *produced += got;
         if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && got > 0)) {
             ok = false;
@@ -246,6 +257,51 @@ bool inflateEntry(QIODevice* device, const Entry& entry, qint64 limit, QByteArra
     inflateEnd(&stream);
     return ok;
 }
+
+bool isMarkup(const QByteArray& name)
+{
+    const QByteArray lower = name.toLower();
+    return lower.endsWith(".xml") || lower.endsWith(".rels") || lower.endsWith(".vml");
+}
+
+// Whether a markup part is well-formed, fed as it inflates; a part beyond the checked
+// size is taken as it is (the checker would hold too much of it).
+class MarkupCheck {
+  public:
+    // The office's parser takes a prefix it was not told of; so does this check.
+    MarkupCheck() { m_xml.setNamespaceProcessing(false); }
+    void feed(const char* data, qint64 size)
+    {
+        m_seen += size;
+        if (m_seen > OfficeArchive::kMaxCheckedPartBytes) {
+            m_unchecked = true;
+            return;
+        }
+        m_xml.addData(QByteArray(data, int(size)));
+        drain();
+    }
+    bool wellFormed()
+    {
+        if (m_unchecked || m_seen == 0)
+            return true;
+        drain();
+        return m_ended && !m_xml.hasError();
+    }
+
+  private:
+    void drain()
+    {
+        while (!m_xml.atEnd()) {
+            if (m_xml.readNext() == QXmlStreamReader::EndDocument)
+                m_ended = true;
+        }
+    }
+
+    QXmlStreamReader m_xml;
+    qint64 m_seen = 0;
+    bool m_unchecked = false;
+    bool m_ended = false;
+};
 
 const Entry* findEntry(const std::vector<Entry>& entries, const QByteArray& name)
 {
@@ -261,8 +317,9 @@ QByteArray readSmallPart(QIODevice* device, const std::vector<Entry>& entries, c
     const Entry* entry = findEntry(entries, name);
     QByteArray bytes;
     qint64 produced = 0;
+    const Sink keep = [&bytes](const char* data, qint64 size) { bytes.append(data, int(size)); };
     if (!entry || (entry->flags & kEncrypted) || (entry->method != kStored && entry->method != kDeflated) ||
-        !inflateEntry(device, *entry, OfficeArchive::kMaxListBytes, &bytes, &produced) ||
+        !inflateEntry(device, *entry, OfficeArchive::kMaxListBytes, keep, &produced) ||
         produced > OfficeArchive::kMaxListBytes)
         return QByteArray();
     return bytes;
@@ -285,27 +342,109 @@ QByteArray mainPartName(QIODevice* device, const std::vector<Entry>& entries)
     return QByteArray();
 }
 
-// The slides a presentation part lists in its slide list; -1 when the part is no
-// presentation or its list cannot be read to its end.
-int countListedSlides(const QByteArray& part)
+// The element's name without its prefix (namespaces are not processed).
+QStringView localName(const QXmlStreamReader& xml)
+{
+    const QStringView name = xml.qualifiedName();
+    const qsizetype colon = name.lastIndexOf(u':');
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+// The relationship ids a presentation part lists in its slide list, in order; false when
+// the part is no presentation or its list cannot be read to its end.
+bool listedSlideIds(const QByteArray& part, QStringList* ids)
 {
     QXmlStreamReader xml(part);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("presentation"))
-        return -1;
+    xml.setNamespaceProcessing(false);
+    if (!xml.readNextStartElement() || localName(xml) != QLatin1String("presentation"))
+        return false;
     while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("sldIdLst")) {
+        if (localName(xml) != QLatin1String("sldIdLst")) {
             xml.skipCurrentElement();
             continue;
         }
-        int slides = 0;
         while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("sldId"))
-                ++slides;
+            if (localName(xml) == QLatin1String("sldId")) {
+                for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                    if (attribute.qualifiedName().endsWith(QLatin1String(":id")))
+                        ids->append(attribute.value().toString());
+                }
+            }
             xml.skipCurrentElement();
         }
-        return xml.hasError() ? -1 : slides;
+        return !xml.hasError();
     }
-    return xml.hasError() ? -1 : 0;
+    return !xml.hasError();
+}
+
+// The part names a part's relationships point to, by id; targets are resolved against
+// the part's folder.
+QMap<QString, QByteArray> relationshipTargets(QIODevice* device, const std::vector<Entry>& entries,
+                                              const QByteArray& part)
+{
+    const int slash = part.lastIndexOf('/');
+    const QByteArray folder = part.left(slash + 1);
+    const QByteArray rels = folder + "_rels/" + part.mid(slash + 1) + ".rels";
+    QMap<QString, QByteArray> targets;
+    QXmlStreamReader xml(readSmallPart(device, entries, rels));
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            localName(xml) != QLatin1String("Relationship"))
+            continue;
+        const QString target = xml.attributes().value("Target").toString();
+        QStringList path;
+        const QString joined = target.startsWith('/') ? target : QString::fromUtf8(folder) + target;
+        for (const QString& piece : joined.split('/', Qt::SkipEmptyParts)) {
+            if (piece == QLatin1String(".."))
+                path.removeLast();
+            else if (piece != QLatin1String("."))
+                path.append(piece);
+        }
+        targets.insert(xml.attributes().value("Id").toString(), path.join('/').toUtf8());
+    }
+    return targets;
+}
+
+// The shapes a slide part draws itself: the top-level shapes of its tree that are no
+// placeholders (those may be drawn by the layout, or be empty and not drawn at all).
+int ownShapes(const QByteArray& slide)
+{
+    QXmlStreamReader xml(slide);
+    xml.setNamespaceProcessing(false);
+    int depth = 0;
+    int treeDepth = -1;
+    int shapes = 0;
+    bool inShape = false;
+    bool placeholder = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QStringView name = localName(xml);
+            if (treeDepth < 0 && name == QLatin1String("spTree")) {
+                treeDepth = depth;
+            } else if (treeDepth >= 0 && depth == treeDepth + 1) {
+                inShape = name == QLatin1String("sp");
+                placeholder = false;
+                if (name == QLatin1String("pic") || name == QLatin1String("graphicFrame") ||
+                    name == QLatin1String("grpSp") || name == QLatin1String("cxnSp"))
+                    ++shapes;
+            } else if (inShape && name == QLatin1String("ph")) {
+                placeholder = true;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (inShape && treeDepth >= 0 && depth == treeDepth + 1) {
+                if (!placeholder)
+                    ++shapes;
+                inShape = false;
+            }
+            if (depth == treeDepth)
+                treeDepth = -2; // one tree only
+            --depth;
+        }
+    }
+    return xml.hasError() ? -1 : shapes;
 }
 
 } // namespace
@@ -333,8 +472,19 @@ OfficeArchive::Survey OfficeArchive::survey(QIODevice* device, const Limits& lim
         // Encrypted parts and methods the office cannot unpack are counted by their header.
         if (!(entry.flags & kEncrypted) && (entry.method == kStored || entry.method == kDeflated)) {
             qint64 produced = 0;
-            inflateEntry(device, entry, bound - out.inflatedBytes, nullptr, &produced);
+            const bool markup = isMarkup(entry.name);
+            MarkupCheck check;
+            const Sink sink =
+                markup ? Sink([&check](const char* data, qint64 size) { check.feed(data, size); }) : Sink();
+            const bool inflated = inflateEntry(device, entry, bound - out.inflatedBytes, sink, &produced);
             counted = std::max(counted, produced);
+            // The office leaves a part it cannot parse out and shows the rest: a slide or a
+            // sheet of it comes out empty.
+            if (markup && produced <= bound - out.inflatedBytes && (!inflated || !check.wellFormed())) {
+                out.acceptable = false;
+                out.refusal = QString("part %1 is damaged").arg(QString::fromUtf8(entry.name.left(200)));
+                return out;
+            }
         }
         out.inflatedBytes = std::min(out.inflatedBytes + counted, bound + 1);
         if (out.inflatedBytes > bound) {
@@ -346,8 +496,21 @@ OfficeArchive::Survey OfficeArchive::survey(QIODevice* device, const Limits& lim
         }
     }
     const QByteArray mainPart = mainPartName(device, entries);
-    if (!mainPart.isEmpty())
-        out.listedSlides = countListedSlides(readSmallPart(device, entries, mainPart));
+    QStringList slideIds;
+    if (mainPart.isEmpty() || !listedSlideIds(readSmallPart(device, entries, mainPart), &slideIds))
+        return out;
+    out.listedSlides = int(slideIds.size());
+    const QMap<QString, QByteArray> targets = relationshipTargets(device, entries, mainPart);
+    for (int i = 0; i < slideIds.size(); ++i) {
+        const QByteArray part = targets.value(slideIds.at(i));
+        if (!findEntry(entries, part)) {
+            // The office shows a slide it has no part for as an empty page.
+            out.acceptable = false;
+            out.refusal = QString("slide %1 of the presentation has no part").arg(i + 1);
+            return out;
+        }
+        out.slideShapes.append(ownShapes(readSmallPart(device, entries, part)));
+    }
     return out;
 }
 
@@ -371,7 +534,8 @@ bool OfficeArchive::readPart(QIODevice* device, const QString& name, qint64 maxB
         return false;
     out->clear();
     qint64 produced = 0;
-    return inflateEntry(device, *entry, maxBytes, out, &produced);
+    const Sink keep = [out](const char* data, qint64 size) { out->append(data, int(size)); };
+    return inflateEntry(device, *entry, maxBytes, keep, &produced);
 }
 
 QStringList OfficeArchive::partNames(QIODevice* device)

@@ -1,11 +1,14 @@
 // The package of an Office Open XML document (docx, xlsx, pptx) as the office would
 // unpack it, read before the office opens it: its directory, what its parts inflate to
-// (counted by inflating them, whatever their headers claim), and the slides a
-// presentation lists. Reads any bytes; nothing is kept beyond the answer.
+// (counted by inflating them, whatever their headers claim), whether its markup parts
+// are whole (the office leaves out a part it cannot parse and shows an empty page in its
+// place), and the slides a presentation lists with the shapes each draws. Reads any
+// bytes; nothing is kept beyond the answer.
 #pragma once
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +19,10 @@ class OfficeArchive {
     static constexpr qint64 kMaxInflatedBytes = qint64(1) << 30;
     // A package of more parts than this is refused.
     static constexpr int kMaxEntries = 100000;
-    // The presentation part is read up to this size for its slide list.
+    // The presentation part and its slides are read up to this size for their shapes.
     static constexpr qint64 kMaxListBytes = 16 << 20;
+    // Markup parts up to this size are checked to be well-formed as they inflate.
+    static constexpr qint64 kMaxCheckedPartBytes = 64 << 20;
 
     struct Limits {
         qint64 maxInflatedBytes = kMaxInflatedBytes;
@@ -36,6 +41,9 @@ class OfficeArchive {
         qint64 inflatedBytes = 0;
         // The slides the presentation part lists; -1 without one.
         int listedSlides = -1;
+        // For each listed slide, the shapes its own part draws (placeholders left out);
+        // -1 when its part cannot be read.
+        QList<int> slideShapes;
     };
 
     // Surveys the package in device (open for reading, seekable).

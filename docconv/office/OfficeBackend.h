@@ -83,6 +83,8 @@ class OfficeBackend {
 
     // Presentations; slide indices from 0.
     virtual int slideCount(int doc) = 0;
+    // The shapes on the slide; -1 when it cannot be read.
+    virtual int shapeCount(int doc, int index) = 0;
     virtual QSizeF slideSizePt(int doc) = 0;
     virtual bool readSlide(int doc, int index, OfficeSlide* slide, QString* error) = 0;
     // Writes the slide as PNG of size pixels with the shapes from hideFrom on hidden

@@ -509,17 +509,26 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     return PagemillRslt::ERR_OK;
 }
 
-// A presentation of fewer slides in the office than its package lists lost those the
-// office could not read: no result of the others alone.
+// A presentation of fewer slides in the office than its package lists, or with a slide
+// empty in the office whose part draws shapes, lost what the office could not read (its
+// memory ran out, say): no result of the rest alone. Empty slides of the document stay.
 int checkListedSlides(const RouteTexts& texts, CPPtCtrl& ppt, const OfficeArchive::Survey& package)
 {
     const int slides = ppt.slideCount();
-    if (package.listedSlides < 0 || slides >= package.listedSlides)
+    QString lost;
+    if (package.listedSlides >= 0 && slides < package.listedSlides)
+        lost = QString("the office read %1 of the %2 slides the presentation lists")
+                   .arg(slides)
+                   .arg(package.listedSlides);
+    for (int i = 0; lost.isEmpty() && i < std::min<int>(slides, package.slideShapes.size()); ++i) {
+        if (package.slideShapes.at(i) > 0 && ppt.shapeCount(i) == 0)
+            lost = QString("the office read none of the %1 shape(s) of slide %2")
+                       .arg(package.slideShapes.at(i))
+                       .arg(i + 1);
+    }
+    if (lost.isEmpty())
         return PagemillRslt::ERR_OK;
-    logFailure(texts.openFailed, QString("the office read %1 of the %2 slides the presentation lists")
-                                     .arg(slides)
-                                     .arg(package.listedSlides)
-                                     .toLocal8Bit());
+    logFailure(texts.openFailed, lost.toLocal8Bit());
     return PagemillRslt::ERR_OPEN_DOC;
 }
 

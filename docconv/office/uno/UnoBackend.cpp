@@ -443,6 +443,15 @@ class UnoBackend final : public OfficeBackend {
         }
     }
 
+    int shapeCount(int doc, int index) override
+    {
+        try {
+            return int(slide(doc, index)->getCount());
+        } catch (const uno::Exception&) {
+            return -1;
+        }
+    }
+
     QSizeF slideSizePt(int doc) override
     {
         try {
