@@ -100,3 +100,9 @@ bool CBaseCtrl::exportPdf(const QString& pdfPath, int maxPages, const std::funct
     }
     return true;
 }
+
+int CBaseCtrl::pageCount()
+{
+    OfficeBackend* office = backend();
+    return m_document == 0 || !office ? -1 : office->pageCount(m_document);
+}

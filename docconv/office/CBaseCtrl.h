@@ -33,6 +33,9 @@ class CBaseCtrl {
     // of each page exported, on another thread, while the call runs.
     bool exportPdf(const QString& pdfPath, int maxPages, const std::function<void(int)>& pageDone = {});
 
+    // The pages the office's own layout gives the held document; -1 when it has no count.
+    int pageCount();
+
     QString version() const { return m_version; }
     QString lastError() const { return m_lastError; }
     quint32 processId() const { return m_processId; }

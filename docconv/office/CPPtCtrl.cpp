@@ -25,6 +25,11 @@ int CPPtCtrl::slideCount()
     return m_document == 0 ? 0 : backend()->slideCount(m_document);
 }
 
+int CPPtCtrl::shapeCount(int index)
+{
+    return m_document == 0 ? -1 : backend()->shapeCount(m_document, index);
+}
+
 QSizeF CPPtCtrl::slideSizeF(int dpi)
 {
     if (m_document == 0)

@@ -71,6 +71,10 @@ class OfficeBackend {
     virtual bool exportPdf(int doc, const QString& pdfPath, int maxPages,
                            const std::function<void(int)>& pageDone, QString* error) = 0;
 
+    // The pages the suite's own layout gives the document (a text document's laid-out pages,
+    // a presentation's slides); -1 when it has no count of its own (spreadsheets).
+    virtual int pageCount(int doc) = 0;
+
     // Spreadsheets.
     virtual int sheetCount(int doc) = 0;
     // The same layout for every sheet: a blank in an empty A1, portrait at 100 %, no
@@ -79,6 +83,8 @@ class OfficeBackend {
 
     // Presentations; slide indices from 0.
     virtual int slideCount(int doc) = 0;
+    // The shapes on the slide; -1 when it cannot be read.
+    virtual int shapeCount(int doc, int index) = 0;
     virtual QSizeF slideSizePt(int doc) = 0;
     virtual bool readSlide(int doc, int index, OfficeSlide* slide, QString* error) = 0;
     // Writes the slide as PNG of size pixels with the shapes from hideFrom on hidden

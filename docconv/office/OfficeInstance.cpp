@@ -21,6 +21,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,8 +52,8 @@ QString randomName()
     return "pagemill_" + QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex();
 }
 
-// Starts args in a new process group with a private umask, no output and its temporary
-// files in tmpFolder; the child ends with the thread that started it, so no instance
+// Starts args in a new process group with a private umask, no output, its address space
+// capped and its temporary files in tmpFolder; the child ends with the thread that started it, so no instance
 // outlives a crashed program.
 pid_t spawnInGroup(const QStringList& args, const QString& tmpFolder)
 {
@@ -73,6 +74,14 @@ pid_t spawnInGroup(const QStringList& args, const QString& tmpFolder)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    struct rlimit memory {};
+    if (getrlimit(RLIMIT_AS, &memory) != 0)
+        memory.rlim_cur = memory.rlim_max = RLIM_INFINITY;
+    const rlim_t cap = rlim_t(OfficeInstance::kAddressSpaceBytes);
+    if (memory.rlim_cur == RLIM_INFINITY || memory.rlim_cur > cap)
+        memory.rlim_cur = cap;
+    if (memory.rlim_max == RLIM_INFINITY || memory.rlim_max > cap)
+        memory.rlim_max = cap;
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -80,6 +89,7 @@ pid_t spawnInGroup(const QStringList& args, const QString& tmpFolder)
         setpgid(0, 0);
         umask(077);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setrlimit(RLIMIT_AS, &memory);
         // The office program gets the default broken-pipe signal whatever its host ignores.
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;

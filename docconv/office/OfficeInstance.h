@@ -22,6 +22,12 @@ class OfficeInstance {
     // How long a start may take before it counts as failed: a first start with cold caches
     // on a slow or busy two-core machine takes half a minute and more without hanging.
     static constexpr int kStartTimeoutMs = 60000;
+    // The instance's address space is capped at this (a lower cap of the host stands): a
+    // document that needs more fails, and the instance with it, instead of taking the
+    // machine's memory. An idle instance takes about 0.8 GiB; a deck of 120 slides of 100
+    // shapes each takes it to 4 GiB, and a warm instance keeps some of what its earlier
+    // documents took.
+    static constexpr quint64 kAddressSpaceBytes = quint64(8) << 30;
 
     static OfficeInstance& instance();
 

@@ -3,6 +3,7 @@
 #include "docconv/office/CExcelCtrl.h"
 #include "docconv/office/CPPtCtrl.h"
 #include "docconv/office/CWordCtrl.h"
+#include "docconv/office/OfficeArchive.h"
 #include "docconv/office/OfficeInstance.h"
 #include "docconv/pdf/CPdfCtrl.h"
 #include "docconv/pptanim/PPTAnimExport.h"
@@ -296,7 +297,7 @@ int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
 }
 
 int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode,
-                                     SizeFrom sizeFrom)
+                                     SizeFrom sizeFrom, int officePages)
 {
     CPdfCtrl pdf;
     if (!pdf.open(pdfPath)) {
@@ -304,6 +305,12 @@ int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int 
         return openFailCode;
     }
     const int pages = std::min(pdf.pageCount(), kMaxPages);
+    // Pages the office laid out but did not store were never drawn: no result without them.
+    if (officePages > 0 && pages < std::min(officePages, kMaxPages)) {
+        zlog::VPrnt.error("the office stored %d of the document's %d page(s)!", pages,
+                          std::min(officePages, kMaxPages));
+        return PagemillRslt::ERR_CONVERT;
+    }
     rslt.pageFormat = PagePicture;
     for (int page = 1; page <= pages; ++page) {
         if (isCanceled()) {
@@ -418,15 +425,19 @@ QByteArray lastErrorOf(const CBaseCtrl& ctrl)
     return ctrl.lastError().toLocal8Bit();
 }
 
-void logFailure(const char* text, const CBaseCtrl& ctrl)
+void logFailure(const char* text, const QByteArray& error)
 {
-    const QByteArray error = lastErrorOf(ctrl);
     if (std::strstr(text, "%s")) {
         zlog::VPrnt.warning(text, error.constData());
         return;
     }
     zlog::VPrnt.warning("%s", text);
     zlog::VPrnt.warning("reason: %s", error.constData());
+}
+
+void logFailure(const char* text, const CBaseCtrl& ctrl)
+{
+    logFailure(text, lastErrorOf(ctrl));
 }
 
 void logStarted(const char* text, const CBaseCtrl& ctrl)
@@ -441,13 +452,29 @@ void logStarted(const char* text, const CBaseCtrl& ctrl)
     zlog::VPrnt.detail("pid=%d", pid);
 }
 
-// Starts the application (strict mode guards the start too) and opens path under the open
-// step; 0, or the route's code. Both modes end only our instance. An open that times out
-// on an instance kept warm from earlier requests (one that hung while idle) is tried once
-// more on a fresh instance.
-int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path,
-                   bool mayRetry = true)
+// Reads the document's package before the office sees it: one that inflates past the
+// bound (or whose directory cannot be read) is refused as a document that cannot be opened.
+int surveyPackage(const RouteTexts& texts, const QString& path, OfficeArchive::Survey* package)
 {
+    *package = OfficeArchive::surveyFile(path);
+    if (package->acceptable)
+        return PagemillRslt::ERR_OK;
+    logFailure(texts.openFailed, package->refusal.toLocal8Bit());
+    return PagemillRslt::ERR_OPEN_DOC;
+}
+
+// Surveys the package, starts the application (strict mode guards the start too) and opens
+// path under the open step; 0, or the route's code. Both modes end only our instance. An
+// open that times out on an instance kept warm from earlier requests (one that hung while
+// idle) is tried once more on a fresh instance.
+int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path,
+                   OfficeArchive::Survey* package, bool mayRetry = true)
+{
+    if (mayRetry) {
+        const int surveyed = surveyPackage(texts, path, package);
+        if (surveyed != PagemillRslt::ERR_OK)
+            return surveyed;
+    }
     const pid_t warm = OfficeInstance::instance().processId();
     if (watch.strict()) {
         watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
@@ -474,7 +501,7 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
                                 texts.openStep);
             watch.disarm();
             OfficeInstance::instance().discard();
-            return openUnderWatch(watch, texts, ctrl, path, false);
+            return openUnderWatch(watch, texts, ctrl, path, package, false);
         }
         return watch.failure(texts.openStep, PagemillRslt::ERR_OPEN_DOC);
     }
@@ -482,12 +509,38 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     return PagemillRslt::ERR_OK;
 }
 
-// Stores the open document as PDF under the work step and closes it under the quit step.
-// The step is armed for one page and armed again as each page is exported, so a hung
-// instance is ended within one page's time-out whatever the document's length.
-int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath)
+// A presentation of fewer slides in the office than its package lists, or with a slide
+// empty in the office whose part draws shapes, lost what the office could not read (its
+// memory ran out, say): no result of the rest alone. Empty slides of the document stay.
+int checkListedSlides(const RouteTexts& texts, CPPtCtrl& ppt, const OfficeArchive::Survey& package)
+{
+    const int slides = ppt.slideCount();
+    QString lost;
+    if (package.listedSlides >= 0 && slides < package.listedSlides)
+        lost = QString("the office read %1 of the %2 slides the presentation lists")
+                   .arg(slides)
+                   .arg(package.listedSlides);
+    for (int i = 0; lost.isEmpty() && i < std::min<int>(slides, package.slideShapes.size()); ++i) {
+        if (package.slideShapes.at(i) > 0 && ppt.shapeCount(i) == 0)
+            lost = QString("the office read none of the %1 shape(s) of slide %2")
+                       .arg(package.slideShapes.at(i))
+                       .arg(i + 1);
+    }
+    if (lost.isEmpty())
+        return PagemillRslt::ERR_OK;
+    logFailure(texts.openFailed, lost.toLocal8Bit());
+    return PagemillRslt::ERR_OPEN_DOC;
+}
+
+// Stores the open document as PDF under the work step and closes it under the quit step;
+// officePages gets the pages of the office's own layout (-1 without a count). The step is
+// armed for one page and armed again as each page is exported, so a hung instance is ended
+// within one page's time-out whatever the document's length.
+int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath,
+                     int* officePages)
 {
     watch.arm(texts.workStep);
+    *officePages = ctrl.pageCount();
     const auto pageDone = [&watch, &texts](int page) {
         watch.arm(texts.workStep);
         zlog::VPrnt.detail("export page:%d to pdf", page);
@@ -513,15 +566,17 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
     CWordCtrl word; // destroyed first, still guarded by the last armed step
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
-    int code = openUnderWatch(watch, kWordTexts, word, m_copyPath);
+    OfficeArchive::Survey package;
+    int officePages = -1;
+    int code = openUnderWatch(watch, kWordTexts, word, m_copyPath, &package);
     if (code == PagemillRslt::ERR_OK) {
         ensurePrintFolder();
-        code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
+        code = exportUnderWatch(watch, kWordTexts, word, pdfPath, &officePages);
     }
     officeUsed();
     return code != PagemillRslt::ERR_OK
                ? code
-               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage, officePages);
 }
 
 int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
@@ -532,7 +587,9 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     CExcelCtrl excel;
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
-    int code = openUnderWatch(watch, kExcelTexts, excel, m_copyPath);
+    OfficeArchive::Survey package;
+    int officePages = -1;
+    int code = openUnderWatch(watch, kExcelTexts, excel, m_copyPath, &package);
     if (code != PagemillRslt::ERR_OK)
         return code;
     watch.arm(kExcelTexts.workStep);
@@ -549,11 +606,11 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
         return watch.failure(kExcelTexts.workStep, PagemillRslt::ERR_CONVERT);
     }
     ensurePrintFolder();
-    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
+    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath, &officePages);
     officeUsed();
     return code != PagemillRslt::ERR_OK
                ? code
-               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage, officePages);
 }
 
 int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
@@ -564,16 +621,20 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
     CPPtCtrl ppt;
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
-    int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    OfficeArchive::Survey package;
+    int officePages = -1;
+    int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath, &package);
+    if (code == PagemillRslt::ERR_OK)
+        code = checkListedSlides(kPptTexts, ppt, package);
     if (code == PagemillRslt::ERR_OK) {
         zlog::VPrnt.detail("PPT openFile success!");
         ensurePrintFolder();
-        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
+        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath, &officePages);
     }
     officeUsed();
     return code != PagemillRslt::ERR_OK
                ? code
-               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage, officePages);
 }
 
 int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
@@ -582,7 +643,10 @@ int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
     officeUsed();
     RouteWatch watch(m_strictWatchdog);
     CPPtCtrl ppt;
-    const int opened = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    OfficeArchive::Survey package;
+    int opened = openUnderWatch(watch, kPptTexts, ppt, m_copyPath, &package);
+    if (opened == PagemillRslt::ERR_OK)
+        opened = checkListedSlides(kPptTexts, ppt, package);
     if (opened != PagemillRslt::ERR_OK)
         return opened;
     zlog::VPrnt.detail("PPT openFile success!");

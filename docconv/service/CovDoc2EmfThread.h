@@ -91,8 +91,10 @@ class CovDoc2EmfThread : public QThread {
     // Which rendered page gives the result its page size: a PDF document's last page, an
     // Office document's first.
     enum class SizeFrom { FirstPage, LastPage };
-    // Renders the pages of a PDF as picture pages; openFailCode when it cannot be opened.
-    int renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode, SizeFrom sizeFrom);
+    // Renders the pages of a PDF as picture pages; openFailCode when it cannot be opened,
+    // a conversion failure when it has fewer than the officePages the office laid out.
+    int renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode, SizeFrom sizeFrom,
+                       int officePages = -1);
     // The office instance is ended once it has been idle this long.
     void officeUsed();
     int CovText(CovRslt& rslt);

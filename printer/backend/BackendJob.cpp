@@ -6,6 +6,7 @@
 #include "platform/Spawn.h"
 #include "printer/JobFiles.h"
 #include "printer/PrinterNames.h"
+#include "printer/backend/JobPages.h"
 #include "printer/backend/JobPurge.h"
 #include "printer/backend/PageRenderer.h"
 
@@ -224,9 +225,13 @@ int runBackend(int argc, char** argv)
         std::fprintf(stderr, "ERROR: cannot read the job's data\n");
         return kBackendFailed;
     }
+    // Pages that never reach the conversion go with the job: a failure below, no one to
+    // take them, or the print service's cancel in the middle.
+    JobPages written(dataDir, jobId);
+    written.removeOnTerminate();
     std::string error;
     const int pages = renderPdfPages(
-        pdf, config.dpi, config.maxPages, [&](int page) { return pageFilePath(dataDir, jobId, page); },
+        pdf, config.dpi, config.maxPages, [&](int page) { return written.begin(page); },
         [](const RenderedPage& page) {
             std::fprintf(stderr, "PAGE: %d 1\n", page.number);
             std::fflush(stderr);
@@ -245,6 +250,7 @@ int runBackend(int argc, char** argv)
                      rc != 0 ? -rc : static_cast<int>(exitCode));
         return kBackendFailed;
     }
+    written.handOver();
     std::fprintf(stderr, "INFO: job %d: %d pages for %s\n", jobId, pages, jobName.c_str());
     // The pages are the conversion's now: the printed document leaves the spool (so does
     // a refused or failed job's, when the backend ends).

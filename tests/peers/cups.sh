@@ -8,8 +8,9 @@
 #   cups.sh status [dir]
 #
 # In a sanitizer run (ASAN_OPTIONS, UBSAN_OPTIONS or LSAN_OPTIONS set) the backends get
-# those options and write their reports into <dir>/log/sanitizer.<pid>, and the error log
-# keeps all they write on standard error.
+# those options and write their reports into <dir>/reports/sanitizer.<pid> (a folder every
+# account may write into, since the printer's backend becomes the job's owner), and the
+# error log keeps all they write on standard error.
 #
 # dir defaults to $ZT_CUPS_DIR or build/cups. The socket lies in <dir>/run (mode 0700),
 # so only the owner reaches the server, whose administration is open to every client
@@ -62,8 +63,11 @@ stop_server() {
 }
 
 write_config() {
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,run,spool/tmp,cache,state/certs,log,lib/backend}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,run,spool/tmp,cache,state/certs,log,reports,lib/backend}
   chmod 0700 "$dir/run"
+  # Written by programs running as the job's owner; none of them may list or remove
+  # another's report.
+  chmod 1733 "$dir/reports"
   chmod 0755 "$dir" "$dir/lib" "$dir/lib/backend"
   for sub in daemon cgi-bin monitor notifier driver; do
     [ -e "/usr/lib/cups/$sub" ] && ln -sfn "/usr/lib/cups/$sub" "$dir/lib/$sub"
@@ -82,12 +86,12 @@ write_config() {
   setenv+="SetEnv CUPS_SERVER $socket"
   # A sanitizer run (its options set): the backends and the programs they start get the
   # options too (cupsd hands on nothing but its SetEnv lines) and write their reports
-  # into log/sanitizer.<pid> here, and the error log keeps every line they write on
+  # into reports/sanitizer.<pid> here, and the error log keeps every line they write on
   # standard error (a line without a level counts as a debug line).
   local level=${ZT_CUPS_LOG_LEVEL:-info}
   if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}${LSAN_OPTIONS:-}" ]; then
-    setenv+=$'\n'"SetEnv ASAN_OPTIONS ${ASAN_OPTIONS:-detect_leaks=1}:log_path=$dir/log/sanitizer"
-    setenv+=$'\n'"SetEnv UBSAN_OPTIONS ${UBSAN_OPTIONS:-print_stacktrace=1}:log_path=$dir/log/sanitizer"
+    setenv+=$'\n'"SetEnv ASAN_OPTIONS ${ASAN_OPTIONS:-detect_leaks=1}:log_path=$dir/reports/sanitizer"
+    setenv+=$'\n'"SetEnv UBSAN_OPTIONS ${UBSAN_OPTIONS:-print_stacktrace=1}:log_path=$dir/reports/sanitizer"
     [ -n "${LSAN_OPTIONS:-}" ] && setenv+=$'\n'"SetEnv LSAN_OPTIONS $LSAN_OPTIONS"
     level=debug
   fi

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -269,14 +270,31 @@ void PrivateCups::stop()
     run(script(), {"stop", m_dir.path() + "cups"});
     // A sanitizer run's reports of the backends and the programs they started: each fails
     // the test.
-    const std::string logs = m_dir.path() + "cups/log/";
-    for (const std::string& name : listDir(logs)) {
+    const std::string reports = m_dir.path() + "cups/reports/";
+    for (const std::string& name : listDir(reports)) {
         if (name.rfind("sanitizer.", 0) != 0 || m_reported.count(name))
             continue;
         m_reported.insert(name);
-        ADD_FAILURE() << "a program the print server started wrote a sanitizer report (" << logs << name
+        ADD_FAILURE() << "a program the print server started wrote a sanitizer report (" << reports << name
                       << "):\n"
-                      << readFile(logs + name);
+                      << readFile(reports + name);
+    }
+    // A report its program could not write (it becomes the job's owner and ends on
+    // signal 6), and any other crash, show only in the error log.
+    const std::string errorLog = readFile(m_dir.path() + "cups/log/error_log");
+    std::istringstream lines(errorLog.substr(std::min(m_errorLogChecked, errorLog.size())));
+    m_errorLogChecked = errorLog.size();
+    std::string line;
+    while (std::getline(lines, line)) {
+        const bool unwritten = line.find("Can't open file") != std::string::npos;
+        const size_t crashed = line.find("crashed on signal");
+        if (!unwritten && crashed == std::string::npos)
+            continue;
+        const size_t pidAt = line.find("PID ");
+        if (!unwritten && pidAt != std::string::npos &&
+            m_endedByTest.count(static_cast<pid_t>(std::atoi(line.c_str() + pidAt + 4))))
+            continue;
+        ADD_FAILURE() << "the print server's error log: " << line;
     }
 }
 

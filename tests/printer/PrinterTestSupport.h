@@ -99,15 +99,22 @@ class PrivateCups {
     std::string script() const;
     // Runs a CUPS client program (lp, lpstat, lpadmin) against this server.
     RunResult client(const std::string& program, const std::vector<std::string>& args) const;
-    // Stops the server; a sanitizer report that a backend, or a program it started,
-    // wrote meanwhile (a sanitizer run, tests/peers/cups.sh) fails the test.
+    // Stops the server. A sanitizer report that a backend, or a program it started,
+    // wrote meanwhile (a sanitizer run, tests/peers/cups.sh) fails the test, and so do the
+    // error log's lines of a report that could not be written ("Can't open file") and of
+    // a backend or filter that crashed ("crashed on signal"), but of a process the test
+    // ended itself.
     void stop();
+    // The test itself ends this process of the server's with a signal.
+    void endsByTest(pid_t pid) { m_endedByTest.insert(pid); }
 
   private:
     ScratchDir m_dir;
     Env m_env;
     bool m_started = false;
     std::set<std::string> m_reported;
+    std::set<pid_t> m_endedByTest;
+    size_t m_errorLogChecked = 0;
 };
 
 } // namespace printertest

@@ -231,6 +231,7 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     int sleepPid = 0;
     ASSERT_EQ(std::sscanf(readFile(marker).c_str(), "%d %d", &backendPid, &sleepPid), 2);
     ASSERT_GT(backendPid, 1);
+    cups.endsByTest(backendPid);
     ASSERT_EQ(::kill(backendPid, SIGKILL), 0);
     ::kill(sleepPid, SIGKILL);
     EXPECT_TRUE(waitUntil([&] {
@@ -238,6 +239,54 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     })) << cups.client("lpstat", {"-l", "-o", "ZTPrinter"}).out;
     EXPECT_TRUE(waitUntil([&] { return leftTheSpool(killedId); }, 30000, 50)) << spool;
     cups.client("cupsenable", {"ZTPrinter"});
+
+    // Pages of a job that no conversion takes, and of one the print service cancels in
+    // the middle, do not stay in the print folder.
+    auto pagesOf = [&](int jobId) {
+        std::vector<std::string> pages;
+        for (const std::string& file : listDir(dataDir + "Tmp/Prt/"))
+            if (file.rfind(std::to_string(jobId) + "_", 0) == 0)
+                pages.push_back(file);
+        return pages;
+    };
+    auto noPagesOf = [&](int jobId) { return pagesOf(jobId).empty(); };
+    {
+        // The conversion's program is gone: its semaphore with it, so "-prtfin" finds no
+        // one to take the pages.
+        char goneName[64];
+        std::snprintf(goneName, sizeof goneName, "{%x-3}", static_cast<unsigned>(getpid()));
+        const PendingJob gone = preparePendingJob(dataDir, goneName, spoolhandPath());
+        const RunResult lp = print(gone.title + ".pdf");
+        ASSERT_EQ(lp.exitCode, 0) << lp.err;
+        const int goneId = jobOf(lp);
+        ASSERT_GT(goneId, 0) << lp.out;
+        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(goneId); }, 30000, 50)) << spool;
+        EXPECT_TRUE(hasLine(sphdLines(programDir), "OnNotifyPrintFin! jobID:" + std::to_string(goneId) +
+                                                       ", pageCount:3, fileName:" + goneName));
+        EXPECT_TRUE(noPagesOf(goneId)) << pagesOf(goneId).front();
+    }
+    {
+        // Many large pages, cancelled once the first is written.
+        char cancelName[64];
+        std::snprintf(cancelName, sizeof cancelName, "{%x-4}", static_cast<unsigned>(getpid()));
+        const PendingJob cancelled = preparePendingJob(dataDir, cancelName, spoolhandPath(), 600);
+        JobSemaphore cancelledFinished(cancelName);
+        const std::string big = scratch.path() + "many-pages.pdf";
+        writeFile(big, makePdf(300, 612, 792));
+        const RunResult lp = print(cancelled.title + ".pdf", big);
+        ASSERT_EQ(lp.exitCode, 0) << lp.err;
+        const int cancelledId = jobOf(lp);
+        ASSERT_GT(cancelledId, 0) << lp.out;
+        ASSERT_TRUE(waitUntil(
+            [&] { return exists(dataDir + "Tmp/Prt/" + std::to_string(cancelledId) + "_2.png"); }, 60000, 20))
+            << readFile(cups.dir() + "cups/log/error_log");
+        const RunResult cancel = cups.client("cancel", {std::to_string(cancelledId)});
+        EXPECT_EQ(cancel.exitCode, 0) << cancel.err;
+        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(cancelledId); }, 30000, 50)) << spool;
+        EXPECT_TRUE(waitUntil([&] { return noPagesOf(cancelledId); }, 10000, 20))
+            << pagesOf(cancelledId).size();
+        EXPECT_FALSE(cancelledFinished.wait(0));
+    }
 
     EXPECT_EQ(run(spoolhandPath(), {"-unset"}, env).exitCode, 0);
 }

@@ -43,6 +43,7 @@
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -58,7 +59,9 @@
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/task/XStatusIndicator.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -359,6 +362,28 @@ class UnoBackend final : public OfficeBackend {
         }
     }
 
+    int pageCount(int doc) override
+    {
+        try {
+            switch (kind(doc)) {
+            case KindPresentation:
+            case KindDrawing:
+                return slideCount(doc);
+            case KindText: {
+                Reference<frame::XModel> model(component(doc), UNO_QUERY_THROW);
+                Reference<text::XTextViewCursorSupplier> view(model->getCurrentController(), UNO_QUERY_THROW);
+                Reference<text::XPageCursor> cursor(view->getViewCursor(), UNO_QUERY_THROW);
+                cursor->jumpToLastPage();
+                return int(cursor->getPage());
+            }
+            default:
+                return -1;
+            }
+        } catch (const uno::Exception&) {
+            return -1;
+        }
+    }
+
     int sheetCount(int doc) override
     {
         try {
@@ -415,6 +440,15 @@ class UnoBackend final : public OfficeBackend {
             return deck.is() ? int(deck->getDrawPages()->getCount()) : 0;
         } catch (const uno::Exception&) {
             return 0;
+        }
+    }
+
+    int shapeCount(int doc, int index) override
+    {
+        try {
+            return int(slide(doc, index)->getCount());
+        } catch (const uno::Exception&) {
+            return -1;
         }
     }
 
