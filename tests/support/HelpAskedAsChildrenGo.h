@@ -13,7 +13,8 @@ namespace testsupport {
 
 class HelpAskedAsChildrenGo : public QObject {
   public:
-    HelpAskedAsChildrenGo(QObject* owner, int kind, bool& answered) : QObject(owner), m_kind(kind), m_answered(answered)
+    HelpAskedAsChildrenGo(QObject* owner, int kind, bool& answered)
+        : QObject(owner), m_kind(kind), m_answered(answered)
     {
     }
     ~HelpAskedAsChildrenGo() override
