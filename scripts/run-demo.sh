@@ -20,6 +20,8 @@
 #   ZT_DEMO_LIBRARY   the library the launcher loads: Parley (default) or Telcon, the
 #                     telephone console (it also prints the login request the server saw
 #                     and the console's first requests)
+#   ZT_DEMO_PACKED    the library the release sends packed (default libParley.so, the
+#                     meeting library; the others go plain)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -40,6 +42,7 @@ bin=${ZT_DEMO_BIN:-$repo/build/ci/bin}
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
 library=${ZT_DEMO_LIBRARY:-Parley}
+packed=${ZT_DEMO_PACKED:-libParley.so}
 prog=$work/program
 peers=$work/peers
 rm -rf "$work"
@@ -89,7 +92,7 @@ unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION
 export ZENTOR_URL_OPENER=/bin/true
 
 # The release on the update servers (version 1.0.0.2): the launcher, the meeting library
-# (packed) and the libraries beside it, a new sub-folder, and a file it retires.
+# and the libraries beside it (one of them packed), a new sub-folder, and a file it retires.
 old_ver=1.0.0.1
 new_ver=1.0.0.2
 release=$work/release/Meet
@@ -99,14 +102,15 @@ meeting_run_copy_files "$bin" "$release"
 printf 'Zentor meeting %s\n' "$new_ver" >"$release/res/readme.txt"
 printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 "$bin/zt_update_release" "$(env_value UPDATE_ROOT)" "$new_ver" Meet "$release" \
-  --start "ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE" --zf7z libParley.so --delete retired.txt \
+  --start "ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE" --zf7z "$packed" --delete retired.txt \
   --delay MeetLate >/dev/null
 
 # The older installation: the launcher and the libraries of the build, an outdated
-# meeting library, a file the new version retires.
+# meeting library and packed library, a file the new version retires.
 cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
 meeting_run_copy_files "$bin" "$prog"
 printf 'outdated meeting library\n' >"$prog/libParley.so"
+printf 'outdated library\n' >"$prog/$packed"
 printf 'retired\n' >"$prog/retired.txt"
 printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
   "$old_ver" >"$prog/UpdateInfo.ini"

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -205,6 +206,10 @@ void PopupInfoControl::askOwner(PopupInfoDat& dat)
 {
     dat.show = false;
     emit s_updatePopInfo(dat);
+    // The pop-up window does not place a button an owner offers with its kind, and the
+    // button has no parent: nothing else would ever delete it.
+    delete dat.extraButton;
+    dat.extraButton = nullptr;
 }
 
 void PopupInfoControl::makePopInfo(int kind)

@@ -72,24 +72,34 @@ alive() { # pid exe
   [ -e "/proc/$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$2" ]
 }
 
+# Waits up to N times 50 ms until no server of the pid file (but the watcher) runs.
+servers_gone() { # N
+  local pid exe left
+  for _ in $(seq 1 "$1"); do
+    left=0
+    while read -r pid exe; do [ "$pid" != "$PPID" ] && alive "$pid" "$exe" && left=1; done <"$pidfile"
+    [ $left -eq 0 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 stop_all() {
   [ -f "$pidfile" ] || return 0
-  local pid exe left
+  local pid exe
   # A stop run by the watcher must not end the watcher before the others.
   while read -r pid exe; do
     [ "$pid" = "$PPID" ] && continue
     alive "$pid" "$exe" && kill -TERM "$pid" 2>/dev/null
   done <"$pidfile"
-  for _ in $(seq 1 50); do
-    left=0
-    while read -r pid exe; do [ "$pid" != "$PPID" ] && alive "$pid" "$exe" && left=1; done <"$pidfile"
-    [ $left -eq 0 ] && break
-    sleep 0.05
-  done
+  servers_gone 50
   while read -r pid exe; do
     [ "$pid" = "$PPID" ] && continue
     alive "$pid" "$exe" && kill -KILL "$pid" 2>/dev/null
   done <"$pidfile"
+  # A killed process still runs until the kernel has ended it, which a loaded machine does
+  # some time later: the stop returns once every server is gone, as its callers expect.
+  servers_gone 200
   rm -f "$pidfile" "$dir/peers.env" "$dir/fileserver.key"
 }
 

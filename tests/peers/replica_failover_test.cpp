@@ -114,7 +114,15 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
     // the member logs in again: the router's cached endpoints of replica 1 are refused (it
     // asks the registry again, which names replica 1 until its node has seen the process
     // end), and on a busy machine the router may send the login on its connection to
-    // replica 1 before it has read that connection's end, which loses the login.
+    // replica 1 before it has read that connection's end, which loses the login. The
+    // router's failures to reach a server are those the meeting library takes for a lost
+    // server (IceExceptionDeal): the refusal and the lost connection, and also a connect
+    // that failed or timed out and a socket's error.
+    static const char* const kReplicaGone[] = {
+        "::Ice::ConnectFailedException",  "::Ice::ConnectionRefusedException",
+        "::Ice::ConnectionLostException", "::Ice::ConnectTimeoutException",
+        "::Ice::SocketException",         "::Ice::ConnectionTimeoutException",
+    };
     Conference::LoginResponse moved{};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -122,9 +130,9 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
             moved = login(4391, callback);
             break;
         } catch (const Ice::UnknownLocalException& ex) {
-            const bool replicaOneGone =
-                ex.unknown.find("::Ice::ConnectionRefusedException") != std::string::npos ||
-                ex.unknown.find("::Ice::ConnectionLostException") != std::string::npos;
+            bool replicaOneGone = false;
+            for (const char* name : kReplicaGone)
+                replicaOneGone = replicaOneGone || ex.unknown.find(name) != std::string::npos;
             if (!replicaOneGone || std::chrono::steady_clock::now() > until)
                 throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

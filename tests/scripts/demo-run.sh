@@ -21,6 +21,9 @@ bash "$repo/scripts/with-own-sound-server.sh" bash "$repo/scripts/run-demo.sh" -
 rc=$?
 cat "$work/out"
 grep -q "^installed version: 1.0.0.2;" "$work/out" || { echo "FAILED: the update run did not install 1.0.0.2"; exit 1; }
+for lib in libParley.so "${ZT_DEMO_PACKED:-libParley.so}"; do
+  cmp -s "$build/bin/$lib" "$work/demo/program/$lib" || { echo "FAILED: the update run did not install $lib"; exit 1; }
+done
 [ "$rc" -eq 0 ] || { echo "FAILED: run-demo exited $rc"; tail -20 "$work/demo/program/log/ZTMeeting.log"; exit 1; }
 # A healthy start and run log no error: an error line on every start teaches operators to
 # ignore errors.

@@ -239,7 +239,13 @@ ConfInfoPage::ConfInfoPage(QWidget* parent, Services services)
     m_ui->meetingStep->installEventFilter(this);
 }
 
-ConfInfoPage::~ConfInfoPage() = default;
+ConfInfoPage::~ConfInfoPage()
+{
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: this page's part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
+}
 
 Conference::TabID ConfInfoPage::getMainTabId()
 {

@@ -61,6 +61,14 @@ SyncModebtn::SyncModebtn(QToolButton* button) : QWidget(nullptr), m_button(butto
     connect(help, &PopupInfoMgr::s_updatePopInfo, this, &SyncModebtn::slot_updatePopInfo);
 }
 
+SyncModebtn::~SyncModebtn()
+{
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: this driver's part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
+}
+
 void SyncModebtn::onChangeSync()
 {
     auto* action = qobject_cast<QAction*>(sender());

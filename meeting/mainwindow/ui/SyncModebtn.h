@@ -11,6 +11,7 @@ class SyncModebtn : public QWidget {
     Q_OBJECT
   public:
     explicit SyncModebtn(QToolButton* button);
+    ~SyncModebtn() override;
 
   protected slots:
     void onChangeSync();

@@ -72,6 +72,14 @@ manageBtnsWidget::manageBtnsWidget(QWidget* parent) : QWidget(parent)
     updateButtons(false);
 }
 
+manageBtnsWidget::~manageBtnsWidget()
+{
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: these buttons' part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
+}
+
 QToolButton* manageBtnsWidget::button(const char* objectName) const
 {
     return findChild<QToolButton*>(objectName);

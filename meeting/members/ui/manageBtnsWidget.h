@@ -12,6 +12,7 @@ class manageBtnsWidget : public QWidget {
     Q_OBJECT
   public:
     explicit manageBtnsWidget(QWidget* parent = nullptr);
+    ~manageBtnsWidget() override;
 
     void updateButtons(bool micAllowed);
     QToolButton* button(const char* objectName) const;

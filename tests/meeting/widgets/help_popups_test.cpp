@@ -6,8 +6,10 @@
 #include "support/TempProgramDir.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -222,6 +224,28 @@ TEST_F(HelpPopups, LimitsPerMeetingAndInTotal)
         control.setSuppressed(true);
         EXPECT_FALSE(control.canPop(c.kind));
     }
+}
+
+// An owner may offer a button with its kind (the microphone request, the tone's close); the
+// window does not place it, so every question, shown or not, leaves no such button behind.
+TEST_F(HelpPopups, AButtonAnOwnerOffersIsNotLeftBehind)
+{
+    PopupInfoControl control;
+    control.init();
+    std::vector<QPointer<QToolButton>> offered;
+    QObject context;
+    QObject::connect(&control, &PopupInfoMgr::s_updatePopInfo, &context, [&](PopupInfoDat& dat) {
+        auto* button = new QToolButton;
+        offered.emplace_back(button);
+        dat.extraButton = button;
+        dat.setShow(dat.type == 13);
+    });
+    control.makePopInfo(12);
+    control.makePopInfo(13);
+    ASSERT_NE(control.dialogOf(13), nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    for (const QPointer<QToolButton>& button : offered)
+        EXPECT_TRUE(button.isNull());
 }
 
 TEST_F(HelpPopups, OwnersDecideAndCountsFollowTheClosing)

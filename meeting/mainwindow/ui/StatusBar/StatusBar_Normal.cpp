@@ -176,6 +176,10 @@ StatusBar_Normal::~StatusBar_Normal()
     // The sync-mode driver has no parent and listens to the run's actions: it goes first,
     // while the button it drives still exists.
     delete m_syncModeBtn;
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: this bar's part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
 }
 
 void StatusBar_Normal::setHistory(SysInfoHistoryWighet* history)

@@ -6,6 +6,7 @@
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "platform/TextHelpers.h"
+#include "support/HelpAskedAsChildrenGo.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>
@@ -300,6 +301,17 @@ TEST_F(ConfInfoPageTest, CopyLinkHelpIsAnchoredAtTheCopyPictureOnly)
         EXPECT_GE(dat.anchorRect.width(), 30) << "and spans it";
     }
     EXPECT_NE(info->toHtml(), before);
+}
+
+// A pop-up among the page's children that closes as they go asks the owners again: the
+// page, its own part gone, is no longer one of them.
+TEST_F(ConfInfoPageTest, AHelpQuestionWhileTheChildrenGoReachesNoHalfOfThePage)
+{
+    login(2);
+    bool answered = true;
+    new testsupport::HelpAskedAsChildrenGo(page.get(), 1, answered);
+    page.reset();
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(ConfInfoPageTest, WithoutTheRightTheAttendeeColumnSaysNo)

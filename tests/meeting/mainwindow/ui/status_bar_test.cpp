@@ -7,6 +7,7 @@
 #include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
+#include "support/HelpAskedAsChildrenGo.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
 
 #include <QLabel>
@@ -180,6 +181,18 @@ TEST(StatusBar, KnockMessages)
     Conference::Contact phoneOnly{};
     phoneOnly.phone = "13800138000";
     EXPECT_TRUE(bar.knockMessage(phoneOnly, "seat_less", pop).contains("'13800138000'"));
+}
+
+// A pop-up among the bar's children that closes as they go asks the owners again: the bar,
+// its own part gone, no longer answers for the music tip.
+TEST(StatusBar, AHelpQuestionWhileTheChildrenGoReachesNoHalfOfTheBar)
+{
+    setBusiness(0, 0);
+    auto* bar = new StatusBar_Normal;
+    bool answered = true;
+    new testsupport::HelpAskedAsChildrenGo(bar, 43, answered);
+    delete bar;
+    EXPECT_FALSE(answered);
 }
 
 // The ticker is driven by calling its timer slot: every step is one timeout.

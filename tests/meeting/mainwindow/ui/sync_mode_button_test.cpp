@@ -3,6 +3,7 @@
 #include "meeting/mainwindow/ui/SyncModebtn.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "support/FakeSync.h"
+#include "support/HelpAskedAsChildrenGo.h"
 #include "support/TempProgramDir.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
 
@@ -111,4 +112,17 @@ TEST_F(SyncModeButton, AnchorsTheSynchronisationHintOnlyWhileEnabled)
             EXPECT_TRUE(dat.anchorRect.isEmpty());
         }
     }
+}
+
+// A pop-up among the driver's children that closes as they go asks the owners again: the
+// driver, its own part gone, no longer answers for the synchronisation hint.
+TEST_F(SyncModeButton, AHelpQuestionWhileTheChildrenGoReachesNoHalfOfTheDriver)
+{
+    QToolButton button;
+    auto* driver = new SyncModebtn(&button);
+    button.setEnabled(true);
+    bool answered = true;
+    new testsupport::HelpAskedAsChildrenGo(driver, 7, answered);
+    delete driver;
+    EXPECT_FALSE(answered);
 }

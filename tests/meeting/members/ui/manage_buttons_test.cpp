@@ -4,6 +4,7 @@
 
 #include "MemberUiFixture.h"
 #include "support/FakeAudio.h"
+#include "support/HelpAskedAsChildrenGo.h"
 
 #include "meeting/core/modules/InviteDialogs.h"
 #include "meeting/core/modules/KVideoUiControl.h"
@@ -176,6 +177,18 @@ TEST_F(ManageButtons, MainVideoHelpPointsAtTheFocusTileWhileItIsShown)
         }
     }
     KVideoUiControl::setInstance(nullptr);
+}
+
+// A pop-up among the buttons' children that closes as they go asks the owners again: the
+// buttons, their own part gone, no longer answer for the invitation help.
+TEST_F(ManageButtons, AHelpQuestionWhileTheChildrenGoReachesNoHalfOfTheButtons)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT)});
+    auto* w = new manageBtnsWidget;
+    bool answered = true;
+    new testsupport::HelpAskedAsChildrenGo(w, 5, answered);
+    delete w;
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(ManageButtons, MutePromptIsOneDialog)
