@@ -54,6 +54,8 @@ steps() {
   scenario_logged "$log" 'notifyStopPlayMedia' 60 || fail "Bob did not hear of the stop"
 }
 steps
+# After a failed step too: Ann's scenario ends without waiting for the mark.
+touch "$work/sync/bob-watched"
 scenario_client_wait ann || fail "Ann's scenario failed"
 echo "== Ann"
 cat "$work/ann.out"

@@ -55,6 +55,8 @@ steps() {
   scenario_waited bob-end 90 || fail "the share did not end"
 }
 steps
+# After a failed step too: Bob's scenario ends without waiting for the mark.
+touch "$work/sync/ann-watched"
 scenario_client_wait bob || fail "Bob's scenario failed"
 echo "== Bob"
 cat "$work/bob.out"
