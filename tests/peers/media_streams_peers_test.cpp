@@ -202,4 +202,39 @@ TEST_F(MediaStreamsPeers, CameraScreenAndFilmReachTheOtherMemberOnlyWhileWanted)
     EXPECT_EQ(recB_.screen[0].data, screen);
 }
 
+// A member who logs in while a share runs receives it as those present at its start do:
+// the server opens its stream once the login's answer has gone out, the relay asks the
+// sharer for a key frame, and the stream goes with the share.
+TEST_F(MediaStreamsPeers, AMemberWhoLogsInDuringAShareReceivesIt)
+{
+    alice_->screenShare()->startScreenShare();
+    ASSERT_TRUE(waitUntil([&] { return streams(2) == "OK 1"; })) << streams(2);
+    // Bob's new stream asked Alice for a key frame; taken here, so that Cy's shows.
+    ASSERT_TRUE(waitUntil([&] { return flkA_.ScreenIFrameRequestCheck(); }));
+
+    std::unique_ptr<RecordingMember> cy = member(23, "Cy");
+    DLL::FLKInstance flkC;
+    flktest::Recorder recC;
+    login(*cy, flkC, recC);
+    ASSERT_EQ(cy->termID(), 3);
+    ASSERT_TRUE(waitUntil([&] { return streams(3) == "OK 1"; })) << streams(3);
+    EXPECT_TRUE(waitUntil([&] { return flkA_.ScreenIFrameRequestCheck(); }))
+        << "the relay asked the sharer for no key frame for the late member";
+    auto screen = flktest::pattern(900, 4);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(flkA_.SendScreen(screen.data(), static_cast<unsigned>(screen.size()), i == 0));
+    ASSERT_TRUE(waitUntil([&] { return recC.count(recC.screen) == 2; })) << recC.count(recC.screen);
+    {
+        std::lock_guard<std::mutex> lock(recC.mu);
+        EXPECT_EQ(recC.screen[0].src, 1);
+        EXPECT_EQ(recC.screen[0].data, screen);
+    }
+
+    alice_->screenShare()->stopScreenShare();
+    EXPECT_TRUE(waitUntil([&] { return streams(3) == "OK 0" && streams(2) == "OK 0"; })) << streams(3);
+    cy.reset();
+    flktest::detach(flkC);
+    flkC.Clean();
+}
+
 } // namespace

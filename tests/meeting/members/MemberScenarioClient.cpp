@@ -24,6 +24,7 @@
 //   drop                           the connection is lost (the modules hear line-off 0, as
 //                                  at a network cut); a later login is a re-login
 //   presenter <nick> | host <nick> <password> | assistant <nick> on|off
+//   view <kind> [0|1]              the presenter's view moves to page kind (and full screen)
 //   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
 //   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
 //   wait members <nick,nick,...>   exactly these members in the table (the rest of the line;
@@ -95,6 +96,7 @@
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
+#include <ice/Control/Sync.h>
 #include <tests/peers/slice/PeerScript.h>
 
 #include <Ice/Ice.h>
@@ -115,6 +117,9 @@
 #include <memory>
 
 namespace {
+
+// The conference session's index of the view synchronisation among the login's sessions.
+constexpr int kSyncCtrlSession = 11;
 
 // Path detection answers at once with the local router as a good path.
 class InstantTransport : public loginenv::AccessTransport {
@@ -361,6 +366,17 @@ class ScenarioClient : public QObject {
         if (verb == "mark") {
             QFile mark(markPath(w.value(1)));
             return mark.open(QIODevice::WriteOnly);
+        }
+        if (verb == "view") {
+            // The presenter's window moves the meeting to page KIND (and full screen).
+            auto sync = Conference::SyncCtrlPrx::uncheckedCast(login()->getModuleProxy(kSyncCtrlSession));
+            if (!sync)
+                return false;
+            sync->setCurrentTab(Conference::TabID{-1, static_cast<Ice::Short>(w.value(1).toInt())},
+                                Conference::TabID{0, 0});
+            if (!w.value(2).isEmpty())
+                sync->setFullScreen(w.value(2) == "1");
+            return true;
         }
         if (verb == "presenter" || verb == "kick" || verb == "host" || verb == "assistant" ||
             verb == "rename" || verb == "status") {

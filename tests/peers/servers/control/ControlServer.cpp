@@ -185,8 +185,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     if (rsp.options == 0)
         rsp.options = room_->option();
     MeetingRoomPtr room = room_;
+    MeetingPtr meeting = meeting_;
     script_->answer(
-        "Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room, loginOrder] {
+        "Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room, meeting, loginOrder] {
             Conference::LoginResponse answer = rsp;
             bool taken = false;
             const Conference::MemberSeq seated = room->seat(
@@ -221,6 +222,8 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
             if (announce && callbackProxy) {
                 Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
             }
+            // What runs already (a share, say) reaches the newcomer from now on.
+            meeting->seated(self.termID);
         });
 }
 

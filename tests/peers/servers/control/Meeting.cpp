@@ -15,10 +15,11 @@ const Rule* findRule(const Rule* begin, const Rule* end, const std::string& op)
 }
 
 void Meeting::addInterface(const std::string& name, ServantFactory make, LoginFill fill, MemberHook left,
-                           std::function<void()> reset)
+                           std::function<void()> reset, MemberHook seated)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    interfaces_.push_back({name, std::move(make), std::move(fill), std::move(left), std::move(reset)});
+    interfaces_.push_back(
+        {name, std::move(make), std::move(fill), std::move(left), std::move(reset), std::move(seated)});
 }
 
 short Meeting::enter(const Conference::LoginRequest& request, const std::string& nickname)
@@ -78,6 +79,20 @@ void Meeting::fillLogin(Conference::LoginResponse& rsp, short termID, const Ice:
         if (i.fill)
             i.fill(rsp, termID);
     }
+}
+
+void Meeting::seated(short termID)
+{
+    std::vector<Interface> interfaces;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!members_.count(termID))
+            return;
+        interfaces = interfaces_;
+    }
+    for (const Interface& i : interfaces)
+        if (i.seated)
+            i.seated(termID);
 }
 
 void Meeting::reset()

@@ -63,15 +63,20 @@ class Meeting : public IceUtil::Shared {
     explicit Meeting(const ScriptStatePtr& script) : script_(script) {}
 
     // Registers one control interface: its servant per member under `name` in the login
-    // response, what it adds to the response, and what it does when a member leaves or
-    // the script is reset.
+    // response, what it adds to the response, what it does when a member leaves or the
+    // script is reset, and what it does once a member's login answer has gone out (the
+    // media streams of what runs already, which the member joins late).
     void addInterface(const std::string& name, ServantFactory make, LoginFill fill = LoginFill(),
-                      MemberHook left = MemberHook(), std::function<void()> reset = std::function<void()>());
+                      MemberHook left = MemberHook(), std::function<void()> reset = std::function<void()>(),
+                      MemberHook seated = MemberHook());
 
     // The member's terminal id: the scripted "Login.TermID" when set, the id the same
     // member id had before, or the next free id from 1.
     short enter(const Conference::LoginRequest& request, const std::string& nickname);
     void fillLogin(Conference::LoginResponse& rsp, short termID, const Ice::ObjectAdapterPtr& adapter);
+    // The member's login answer has gone out and the member holds its seat: each interface
+    // opens what the member joins. Calls the member: never under a lock.
+    void seated(short termID);
     void reset();
 
     bool has(short termID) const;
@@ -103,6 +108,7 @@ class Meeting : public IceUtil::Shared {
         LoginFill fill;
         MemberHook left;
         std::function<void()> reset;
+        MemberHook seated;
     };
     typedef std::tuple<short, int, short, int> StreamKey;
 

@@ -376,6 +376,28 @@ void addScreenShareInterface(Meeting& meeting)
             std::lock_guard<std::mutex> lock(state->mutex);
             state->end();
             state->info.ctrlReqState = true;
+        },
+        [m, state](short termID) {
+            // A member who logs in while another shares receives the share from now on,
+            // as those present when it started do; the sharer's frames reach it once the
+            // relay has asked the sharer for a key frame.
+            short sharer = 0;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                if (!state->sharing() || state->info.sharer == termID)
+                    return;
+                sharer = state->info.sharer;
+            }
+            m->openStream(termID, MS::ContentScreen, sharer, MS::IORecv);
+            // Opened outside the lock: a stop that came meanwhile closed the member's
+            // streams before this one was there, so it is closed here.
+            bool still = false;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                still = state->sharing() && state->info.sharer == sharer;
+            }
+            if (!still)
+                m->closeStream(termID, MS::ContentScreen, sharer, MS::IORecv);
         });
 }
 
