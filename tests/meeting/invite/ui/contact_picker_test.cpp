@@ -11,6 +11,7 @@
 #include "InviteUiFixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -307,6 +308,31 @@ TEST_F(ContactPicker, DeliveryDuringAFillIsAppliedWhenTheFillEnds)
               QStringList({"All: Dora Registered, Alice Public, Bert Renamed",
                            "Sales: Alice Public, Bert Renamed", "Everybody: Alice Public, Dora Registered"}));
     EXPECT_EQ(dlg->findEdit()->wordList().size(), 6);
+}
+
+TEST_F(ContactPicker, SaysWhatTheBookBoundsLeftOut)
+{
+    auto dlg = open(0);
+    EXPECT_TRUE(dlg->cutNote()->isHidden()) << "nothing was cut";
+    struct Case {
+        Book::BookCut cut;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{2500, 0, 0, 0}, "The address book is larger than this window takes: 2500 contacts left out."},
+        {{1, 40, 7000, 0},
+         "The address book is larger than this window takes: 1 contacts, 40 groups, 7000 group members left "
+         "out."},
+        {{0, 0, 0, 60 * 1024 * 1024},
+         "The address book was not read: the server sent 60.0 MB, more than it may "
+         "send."},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        book.deliverCut(c.cut);
+        EXPECT_EQ(dlg->cutNote()->text(), c.text);
+        EXPECT_EQ(dlg->cutNote()->isHidden(), c.text.isEmpty()) << c.text.toStdString();
+    }
 }
 
 } // namespace
