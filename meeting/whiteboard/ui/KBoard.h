@@ -44,7 +44,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // answers, imported pages, the news of added or changed elements), beside the bound of
     // each page (KPaintBoardScene::kPeerElementLimit): elements, and the bytes of their
     // paint records. What comes past either is dropped and logged.
-    static constexpr int kBoardElementLimit = 6000;
+    static constexpr int kBoardElementLimit = 4000;
     static constexpr qint64 kBoardPaintBytes = 8 * 1024 * 1024;
     struct PeerUsage {
         int elements = 0;
@@ -173,13 +173,13 @@ class KBoard : public QWidget, public KBoardCanvasHost {
 
   private slots:
     void ss_changeName(Conference::TabID wbId, QString newName, short opId);
-    void ss_importPage(Conference::TabID wbId, Conference::PageDataSeq pages, short opId);
+    void ss_importPage(Conference::TabID wbId, const Conference::PageDataSeq& pages, short opId);
     void ss_addElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
     void ss_moveElement(Conference::TabID wbId, int iPage, Conference::ElementPosSeq ePos, short opId);
     void ss_modifyElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
     void ss_delElement(Conference::TabID wbId, int iPage, Conference::ElementIDSeq eIds, short opId);
     void ss_setElementZPos(Conference::TabID wbId, int iPage, Conference::WB_ELEMENT_ZPOS, short opId);
-    void ss_queryElementByIDs(Conference::TabID wbId, Conference::PageToDatas ptds);
+    void ss_queryElementByIDs(Conference::TabID wbId, const Conference::PageToDatas& ptds);
     void ss_queryPageElementByIDs(Conference::TabID wbId, int iPage, Conference::ElementSeq esData);
     void ss_setMarkTerms(Conference::TabID wbId, bool bAllAllow, Ice::ShortSeq allowTermId);
     void ss_requestFailed(Conference::TabID wbId, int method, int iPage);

@@ -231,7 +231,7 @@ void KBoard::ss_changeName(C::TabID wbId, QString newName, short opId)
             .arg(nicknameOf(opId), m_syncDesc.type == 1 ? tr("doc") : tr("whiteboard"), before, newName));
 }
 
-void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
+void KBoard::ss_importPage(C::TabID wbId, const C::PageDataSeq& pages, short opId)
 {
     if (!isMine(wbId))
         return;
@@ -344,7 +344,7 @@ void KBoard::ss_setElementZPos(C::TabID wbId, int, C::WB_ELEMENT_ZPOS, short opI
         m_modified = true;
 }
 
-void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
+void KBoard::ss_queryElementByIDs(C::TabID wbId, const C::PageToDatas& ptds)
 {
     if (!isMine(wbId))
         return;

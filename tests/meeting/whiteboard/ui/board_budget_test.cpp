@@ -132,11 +132,12 @@ TEST_F(BoardBudgetTest, APagesElementsCountInTheBoardsBudget)
         full += board->pageScene(page)->elementCount() == perPage ? 1 : 0;
     EXPECT_EQ(full, budget / perPage);
     EXPECT_EQ(board->pageScene(budget / perPage)->elementCount(), budget % perPage);
-    EXPECT_EQ(log.count(QString("board 2-40 page 4 dropped %1 elements of the board's answer past the board's "
-                                "budget of %2 elements")
-                            .arg(perPage)
-                            .arg(budget)),
-              1);
+    EXPECT_EQ(
+        log.count(QString("board 2-40 page 4 dropped %1 elements of the board's answer past the board's "
+                          "budget of %2 elements")
+                      .arg(perPage)
+                      .arg(budget)),
+        1);
 
     meeting.board.s_addElement(d.tid, 4, rectangle(9, 1), 2);
     meeting.board.s_addElement(d.tid, 4, rectangle(9, 2), 2);
