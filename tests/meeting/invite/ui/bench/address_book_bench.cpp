@@ -56,8 +56,10 @@ QByteArray companyBook()
         for (int g = 0; g < b.groups; ++g) {
             QJsonArray members;
             for (int m = 0; m < b.perGroup; ++m)
-                members.append(QJsonObject{{"memType", b.type}, {"memId", first + (g * b.perGroup + m) % b.contacts}});
-            groups.append(QJsonObject{{"grpId", g + 1}, {"grpName", QString("Team %1").arg(g)}, {"mems", members}});
+                members.append(
+                    QJsonObject{{"memType", b.type}, {"memId", first + (g * b.perGroup + m) % b.contacts}});
+            groups.append(
+                QJsonObject{{"grpId", g + 1}, {"grpName", QString("Team %1").arg(g)}, {"mems", members}});
         }
         data.append(QJsonObject{{"tType", b.type}, {"mems", mems}, {"groups", groups}});
     }
@@ -140,9 +142,9 @@ int main(int argc, char** argv)
     }
     verdict.check(tab == "Public address book[95000]", "the public tab shows " + tab.toStdString());
     const bench::Stats s = bench::summarize(stall), f = bench::summarize(filled), g = bench::summarize(grown);
-    std::printf("%d contacts (%.1f MB of JSON): longest stall %s, filled in %s, peak grown by %s\n", kContacts,
-                double(reply.size()) / 1e6, bench::describe(s, "ms").c_str(), bench::describe(f, "ms").c_str(),
-                bench::describe(g, "MiB").c_str());
+    std::printf("%d contacts (%.1f MB of JSON): longest stall %s, filled in %s, peak grown by %s\n",
+                kContacts, double(reply.size()) / 1e6, bench::describe(s, "ms").c_str(),
+                bench::describe(f, "ms").c_str(), bench::describe(g, "MiB").c_str());
     verdict.figureLine("address_book.100000_stall", "-", s.max, "ms", bench::Goal::atMost(200));
     verdict.figureLine("address_book.100000_filled", "-", f.median, "ms", bench::Goal::atMost(10000));
     verdict.figureLine("address_book.100000_memory", "-", g.max, "MiB", bench::Goal::atMost(512));

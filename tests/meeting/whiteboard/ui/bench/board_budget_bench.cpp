@@ -197,10 +197,11 @@ int main(int argc, char** argv)
                       kind + ": " + std::to_string(taken.elements) + " elements of " +
                           std::to_string(taken.bytes) + " bytes taken");
         const bench::Stats w = bench::summarize(wall), c = bench::summarize(cpu), g = bench::summarize(grown);
-        std::printf("%s (%.1f MB on the wire): %d elements of %.1f MB taken in %s (CPU %s), peak grown by %s\n",
-                    kind.c_str(), double(bytes) / 1e6, taken.elements, double(taken.bytes) / 1e6,
-                    bench::describe(w, "ms").c_str(), bench::describe(c, "ms").c_str(),
-                    bench::describe(g, "MiB").c_str());
+        std::printf(
+            "%s (%.1f MB on the wire): %d elements of %.1f MB taken in %s (CPU %s), peak grown by %s\n",
+            kind.c_str(), double(bytes) / 1e6, taken.elements, double(taken.bytes) / 1e6,
+            bench::describe(w, "ms").c_str(), bench::describe(c, "ms").c_str(),
+            bench::describe(g, "MiB").c_str());
         const std::string tag = "board_budget." + kind;
         verdict.figureLine(tag + "_answer", "-", c.median, "cpu-ms", bench::Goal::atMost(1000));
         verdict.figureLine(tag + "_memory", "-", g.max, "MiB", bench::Goal::atMost(200));
