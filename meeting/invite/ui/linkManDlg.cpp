@@ -225,8 +225,8 @@ void linkManDlg::applyDelivery(const Delivery& delivery)
         return;
     zlog::Main.detail("getAddressSlot start");
     m_filling = true;
-    m_person->clear();
-    m_public->clear();
+    m_person->retireRows();
+    m_public->retireRows();
     m_tabCount[0] = m_tabCount[1] = 0;
     // A new delivery replaces the words of the one before.
     m_find->wordList().clear();

@@ -1,12 +1,14 @@
 // The invite window's address book for a company of 100,000 contacts (70,000 public,
 // 5,000 personal, 25,000 registered users; 550 groups listing 75,000 of them; some 20 MB of
 // JSON): the server's reply handed to the address book on the GUI thread, as the HTTP link
-// hands it, with the contact picker open, until the picker's trees are filled. Figures:
-// the GUI thread's longest stall meanwhile (the widest gap between the ticks of a 1 ms
-// timer), the time until the trees are filled, and the peak memory a process of its own
+// hands it, with the contact picker open, until the picker's trees are filled, and then the
+// same reply again to the open picker, whose trees it replaces. Figures: the GUI thread's
+// longest stall meanwhile (the widest gap between the ticks of a 1 ms timer, for each
+// delivery), the time until the trees are filled, and the peak memory a process of its own
 // grew by. No outside tool does this work: the lines carry our own figures against the
 // goal docs/invite-dialog.md states (no stall of 200 ms or more).
 #include "meeting/invite/AddressBook.h"
+#include "meeting/invite/ui/ContactTreeWidget.h"
 #include "meeting/invite/ui/InviteDlgPeers.h"
 #include "meeting/invite/ui/linkManDlg.h"
 
@@ -24,6 +26,8 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -68,19 +72,24 @@ QByteArray companyBook()
 
 struct Run {
     double stallMs = 0, filledMs = 0;
+    // The same book delivered again to the open picker, whose trees it replaces.
+    double againStallMs = 0, againFilledMs = 0;
     QString publicTab;
 };
 
-Run openBook(AddressBook& book, const QByteArray& reply)
+// Hands the reply to the book on the GUI thread, as the HTTP link does, and turns the event
+// loop until the picker's trees are filled and their former rows deleted; returns the widest
+// gap between the ticks of a 1 ms timer meanwhile and the time until filled, in ms.
+std::pair<double, double> deliver(AddressBook& book, const QByteArray& reply, bool& filled,
+                                  const linkManDlg& picker)
 {
-    Run run;
-    linkManDlg picker(nullptr);
-    picker.setMode(0);
-    picker.show();
-    QApplication::processEvents();
-    bool filled = false;
-    // Connected after the picker's own: called once its fill has ended.
-    QObject::connect(&book, &VAddressBook::s_getAddress, &picker, [&] { filled = true; });
+    const auto retiring = [&picker] {
+        int rows = 0;
+        for (const ContactTreeWidget* tree : picker.findChildren<ContactTreeWidget*>())
+            rows += tree->retiredCount();
+        return rows > 0;
+    };
+    filled = false;
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 widest = 0;
@@ -94,15 +103,31 @@ Run openBook(AddressBook& book, const QByteArray& reply)
     });
     clock.start();
     ticks.start();
-    // As the HTTP link hands the reply over: on the GUI thread.
     book.manager().slot_httpRsp("1", 200, reply);
     lastTick = clock.nsecsElapsed();
     QEventLoop loop;
     while (!filled && clock.elapsed() < 120000)
         loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
-    run.filledMs = double(clock.nsecsElapsed()) / 1e6;
+    const double filledMs = double(clock.nsecsElapsed()) / 1e6;
+    while (retiring() && clock.elapsed() < 120000)
+        loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
     ticks.stop();
-    run.stallMs = double(widest) / 1e6;
+    return {double(widest) / 1e6, filledMs};
+}
+
+Run openBook(AddressBook& book, const QByteArray& reply, bool again)
+{
+    Run run;
+    linkManDlg picker(nullptr);
+    picker.setMode(0);
+    picker.show();
+    QApplication::processEvents();
+    bool filled = false;
+    // Connected after the picker's own: called once its fill has ended.
+    QObject::connect(&book, &VAddressBook::s_getAddress, &picker, [&] { filled = true; });
+    std::tie(run.stallMs, run.filledMs) = deliver(book, reply, filled, picker);
+    if (again)
+        std::tie(run.againStallMs, run.againFilledMs) = deliver(book, reply, filled, picker);
     run.publicTab = picker.tabs()->tabText(1);
     return run;
 }
@@ -123,17 +148,19 @@ int main(int argc, char** argv)
     const QByteArray reply = companyBook();
     if (argc == 2 && std::string(argv[1]) == "--memory") {
         const long before = bench::peakKiB();
-        openBook(book, reply);
+        openBook(book, reply, false);
         bench::printPeakGrowth(before);
         return 0;
     }
     bench::Verdict verdict;
-    std::vector<double> stall, filled, grown;
+    std::vector<double> stall, filled, grown, againStall, againFilled;
     QString tab;
     for (int i = 0; i < 3; ++i) {
-        const Run run = openBook(book, reply);
+        const Run run = openBook(book, reply, true);
         stall.push_back(run.stallMs);
         filled.push_back(run.filledMs);
+        againStall.push_back(run.againStallMs);
+        againFilled.push_back(run.againFilledMs);
         tab = run.publicTab;
         const long kib = bench::childPeakGrowthKiB({argv[0], "--memory"});
         if (kib >= 0)
@@ -145,7 +172,11 @@ int main(int argc, char** argv)
     std::printf("%d contacts (%.1f MB of JSON): longest stall %s, filled in %s, peak grown by %s\n",
                 kContacts, double(reply.size()) / 1e6, bench::describe(s, "ms").c_str(),
                 bench::describe(f, "ms").c_str(), bench::describe(g, "MiB").c_str());
+    const bench::Stats as = bench::summarize(againStall), af = bench::summarize(againFilled);
+    std::printf("the same book again to the open picker: longest stall %s, filled in %s\n",
+                bench::describe(as, "ms").c_str(), bench::describe(af, "ms").c_str());
     verdict.figureLine("address_book.100000_stall", "-", s.max, "ms", bench::Goal::atMost(200));
+    verdict.figureLine("address_book.100000_again_stall", "-", as.max, "ms", bench::Goal::atMost(200));
     verdict.figureLine("address_book.100000_filled", "-", f.median, "ms", bench::Goal::atMost(10000));
     verdict.figureLine("address_book.100000_memory", "-", g.max, "MiB", bench::Goal::atMost(512));
     invitedlg::setModulesForTest({});
