@@ -20,6 +20,10 @@ AddressBook::AddressBook(const contactMgr::Query& query, LoginStateSource loginS
 {
     connect(&m_contacts, &contactMgr::s_getAddress, this, &AddressBook::slot_getAddress);
     connect(&m_contacts, &contactMgr::s_getHistory, this, &AddressBook::slot_getHistory);
+    connect(&m_contacts, &contactMgr::s_addressCut, this, [this](VAddressBook::BookCut cut) {
+        if (resultsWanted())
+            emit s_addressCut(cut);
+    });
     m_contacts.setQuery(query);
 }
 

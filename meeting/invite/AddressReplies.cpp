@@ -18,12 +18,25 @@ constexpr int kExcerptBytes = 100;
 // 0 and the other negative codes go on. False otherwise. The values are read where they
 // are used, each as the variant it would be: the reply is never turned into variants whole
 // (a tree of variants takes several times the memory of the parsed reply).
-bool openReply(const QByteArray& reply, QJsonObject& object)
+bool openReply(const QByteArray& reply, QJsonObject& object, qint64 maxBytes = kMaxReplyBytes,
+               qint64 maxValues = -1, VAddressBook::BookCut* cut = nullptr)
 {
-    if (reply.size() > kMaxReplyBytes) {
-        zlog::AddrBK.error("reply of %lld bytes, over %d: not read", static_cast<long long>(reply.size()),
-                           kMaxReplyBytes);
+    if (reply.size() > maxBytes) {
+        zlog::AddrBK.error("reply of %lld bytes, over %lld: not read", static_cast<long long>(reply.size()),
+                           static_cast<long long>(maxBytes));
+        if (cut)
+            cut->refusedBytes = reply.size();
         return false;
+    }
+    if (maxValues >= 0) {
+        const qint64 values = jsonValueCount(reply);
+        if (values > maxValues) {
+            zlog::AddrBK.error("reply of %lld JSON values, over %lld: not read",
+                               static_cast<long long>(values), static_cast<long long>(maxValues));
+            if (cut)
+                cut->refusedBytes = reply.size();
+            return false;
+        }
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
@@ -85,16 +98,42 @@ VAddressBook::CONTACT_INFO contactOf(const QJsonObject& object, bool withMobile)
 
 } // namespace
 
+qint64 jsonValueCount(const QByteArray& reply)
+{
+    // Every value but the first follows a "[", a ":" or a "," outside the strings; the ","
+    // between an object's members and an empty array count one more each, which errs on
+    // the safe side.
+    qint64 values = 1;
+    bool inString = false;
+    const char* p = reply.constData();
+    const char* const end = p + reply.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == ':' || c == ',') {
+            ++values;
+        }
+    }
+    return values;
+}
+
 QByteArray logExcerpt(const QByteArray& reply)
 {
     return QByteArray::number(reply.size()) + " bytes: " + reply.left(kExcerptBytes);
 }
 
 bool decodeAddress(const QByteArray& reply, QVector<VAddressBook::ContactMap>& contactMaps,
-                   QVector<VAddressBook::GrpMap>& grpMaps)
+                   QVector<VAddressBook::GrpMap>& grpMaps, VAddressBook::BookCut* cut,
+                   const BookBounds& bounds)
 {
     QJsonObject object;
-    if (!openReply(reply, object))
+    if (!openReply(reply, object, bounds.replyBytes, bounds.replyValues, cut))
         return false;
     const QJsonValue data = object.value(QStringLiteral("data"));
     if (data.isUndefined() || data.isNull())
@@ -113,18 +152,18 @@ bool decodeAddress(const QByteArray& reply, QVector<VAddressBook::ContactMap>& c
             const QJsonObject mem = m.toObject();
             const int id = integer(mem, "memId");
             // A contact listed again replaces its entry and costs nothing more.
-            if (contacts[type].contains(id) || contactsTaken.take(kMaxContacts))
+            if (contacts[type].contains(id) || contactsTaken.take(bounds.contacts))
                 contacts[type].insert(id, contactOf(mem, true));
         }
         for (const QJsonValue g : list(book, "groups")) {
             const QJsonObject grp = g.toObject();
             const int id = integer(grp, "grpId");
-            if (!groups[type].contains(id) && !groupsTaken.take(kMaxGroups))
+            if (!groups[type].contains(id) && !groupsTaken.take(bounds.groups))
                 continue;
             VAddressBook::GRP_INFO info;
             info.grpName = text(grp, "grpName");
             for (const QJsonValue m : list(grp, "mems")) {
-                if (!membersTaken.take(kMaxGroupMembers))
+                if (!membersTaken.take(bounds.groupMembers))
                     continue;
                 const QJsonObject mem = m.toObject();
                 info.mems.append(VAddressBook::MEM_REF{integer(mem, "memType"), integer(mem, "memId")});
@@ -137,6 +176,11 @@ bool decodeAddress(const QByteArray& reply, QVector<VAddressBook::ContactMap>& c
                              "more left out",
                              contactsTaken.count, groupsTaken.count, membersTaken.count,
                              contactsTaken.leftOut, groupsTaken.leftOut, membersTaken.leftOut);
+    if (cut) {
+        cut->contacts = contactsTaken.leftOut;
+        cut->groups = groupsTaken.leftOut;
+        cut->groupMembers = membersTaken.leftOut;
+    }
     contactMaps = contacts;
     grpMaps = groups;
     return true;

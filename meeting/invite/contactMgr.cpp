@@ -7,6 +7,7 @@
 
 #include <QUrl>
 #include <QVariantMap>
+#include <memory>
 
 namespace {
 
@@ -27,9 +28,43 @@ const char* pathOf(int kind)
 
 } // namespace
 
-contactMgr::contactMgr(QObject* parent) : QObject(parent) {}
+contactMgr::contactMgr(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<VAddressBook::BookCut>();
+    m_decoder.setMaxThreadCount(1);
+    m_decoder.setObjectName(QStringLiteral("AddrBK decoder"));
+}
 
-contactMgr::~contactMgr() = default;
+contactMgr::~contactMgr()
+{
+    // A decode under way posts its result to this object: it ends first (the result is
+    // then dropped with the object's posted events).
+    m_decoder.waitForDone();
+}
+
+void contactMgr::decodeBook(const QByteArray& content)
+{
+    m_decoder.start([this, content] {
+        auto contactMaps = std::make_shared<QVector<VAddressBook::ContactMap>>();
+        auto grpMaps = std::make_shared<QVector<VAddressBook::GrpMap>>();
+        VAddressBook::BookCut cut;
+        const bool ok = addressReplies::decodeAddress(content, *contactMaps, *grpMaps, &cut);
+        if (!ok)
+            zlog::AddrBK.error("decodeAddress fail.(status:%u, %s)", unsigned(kHttpOk),
+                               addressReplies::logExcerpt(content).constData());
+        QMetaObject::invokeMethod(
+            this,
+            [this, ok, cut, contactMaps, grpMaps] {
+                if (ok || cut.any())
+                    emit s_addressCut(cut);
+                if (!ok)
+                    return;
+                zlog::AddrBK.detail("decodeAddress ok");
+                emit s_getAddress(*contactMaps, *grpMaps);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 QString contactMgr::serverFromParameter(const QString& parameter)
 {
@@ -104,18 +139,14 @@ void contactMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
     // An error page is no answer, whatever its body says.
     const bool ok = rspCode == kHttpOk;
     switch (kind) {
-    case kAddress: {
-        QVector<VAddressBook::ContactMap> contactMaps;
-        QVector<VAddressBook::GrpMap> grpMaps;
-        if (!ok || !addressReplies::decodeAddress(content, contactMaps, grpMaps)) {
+    case kAddress:
+        if (!ok) {
             zlog::AddrBK.error("decodeAddress fail.(status:%u, %s)", rspCode,
                                addressReplies::logExcerpt(content).constData());
             return;
         }
-        zlog::AddrBK.detail("decodeAddress ok");
-        emit s_getAddress(contactMaps, grpMaps);
+        decodeBook(content);
         return;
-    }
     case kHistory: {
         QList<VAddressBook::MEET_HISTORY> meetings;
         if (!ok || !addressReplies::decodeHistory(content, meetings)) {

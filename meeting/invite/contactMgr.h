@@ -1,12 +1,15 @@
 // The address book's client of its web server: builds the three requests, sends them
 // over one HTTP link made on first use, decodes the replies and emits the results.
-// GUI thread only.
+// GUI thread only; the book's replies, which may hold a company's whole book, are
+// decoded on a thread of its own, one after another, and their results emitted on the
+// GUI thread in the order the replies came.
 #pragma once
 
 #include "meeting/core/modules/VAddressBook.h"
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <memory>
 
 #include "platform/winhttp/WinHttpErrors.h"
@@ -45,6 +48,8 @@ class contactMgr : public QObject {
   signals:
     void s_getAddress(QVector<VAddressBook::ContactMap>& contactMaps, QVector<VAddressBook::GrpMap>& grpMaps);
     void s_getHistory(QList<VAddressBook::MEET_HISTORY>& mhList);
+    // Just before s_getAddress, and alone for a book reply not read (see VAddressBook).
+    void s_addressCut(VAddressBook::BookCut cut);
     void s_addMemSuc(VAddressBook::CONTACT_INFO inf);
     void s_addMemExc(VAddressBook::CONTACT_INFO inf);
 
@@ -55,7 +60,12 @@ class contactMgr : public QObject {
   private:
     bool ensureLink();
     void send(int kind, const QByteArray& body);
+    // The book's reply decoded off the GUI thread; the result is emitted on it.
+    void decodeBook(const QByteArray& content);
 
     Query m_query;
     std::unique_ptr<httpLink> m_link;
+    // One thread: the replies are decoded in the order they came. Waited for when the
+    // manager goes.
+    QThreadPool m_decoder;
 };

@@ -44,6 +44,15 @@ class VAddressBook : public QObject {
         // Participants outside the books; their mobile is empty.
         QList<CONTACT_INFO> others;
     };
+    // What the bounds of the client left out of a book the server sent: counts of the
+    // contacts, groups and group members past them, or the size of a reply not read at all.
+    struct BookCut {
+        int contacts = 0;
+        int groups = 0;
+        int groupMembers = 0;
+        qint64 refusedBytes = 0;
+        bool any() const { return contacts || groups || groupMembers || refusedBytes; }
+    };
     // By "memId" and by "grpId".
     using ContactMap = QMap<int, CONTACT_INFO>;
     using GrpMap = QMap<int, GRP_INFO>;
@@ -69,6 +78,9 @@ class VAddressBook : public QObject {
     // and copy what they keep.
     void s_getAddress(QVector<VAddressBook::ContactMap>& contactMaps, QVector<VAddressBook::GrpMap>& grpMaps);
     void s_getHistory(QList<VAddressBook::MEET_HISTORY>& mhList);
+    // Just before s_getAddress (alone for a reply not read): what the book's bounds left
+    // out of it; nothing cut, nothing left out.
+    void s_addressCut(VAddressBook::BookCut cut);
     void s_addMem(VAddressBook::S_CONTACT_INFO Inf);
 };
 
@@ -76,3 +88,4 @@ class VAddressBook : public QObject {
 VAddressBook* getAddressBook();
 
 Q_DECLARE_METATYPE(VAddressBook::CONTACT_INFO)
+Q_DECLARE_METATYPE(VAddressBook::BookCut)

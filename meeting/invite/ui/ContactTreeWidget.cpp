@@ -8,6 +8,8 @@
 namespace {
 
 constexpr Qt::ItemFlags kRowFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+// Former rows deleted in one turn of the event loop (some 2 ms of work).
+constexpr int kRetiredPerSlice = 1000;
 
 } // namespace
 
@@ -17,6 +19,34 @@ ContactTreeWidget::ContactTreeWidget(QWidget* parent) : QTreeWidget(parent)
     setAnimated(false);
     connect(this, &QTreeWidget::itemChanged, this, &ContactTreeWidget::treeItemChanged);
     connect(this, &QTreeWidget::itemClicked, this, &ContactTreeWidget::itemClickedSlot);
+    m_retiring.setInterval(0);
+    connect(&m_retiring, &QTimer::timeout, this, &ContactTreeWidget::deleteRetiredSlice);
+}
+
+ContactTreeWidget::~ContactTreeWidget()
+{
+    for (QTreeWidgetItem* item : std::as_const(m_retired))
+        delete item;
+}
+
+void ContactTreeWidget::retireRows()
+{
+    // Taken out of the tree, the rows belong to no view: deleting them later tells no model.
+    m_retired += invisibleRootItem()->takeChildren();
+    if (!m_retired.isEmpty())
+        m_retiring.start();
+}
+
+void ContactTreeWidget::deleteRetiredSlice()
+{
+    for (int n = 0; n < kRetiredPerSlice && !m_retired.isEmpty(); ++n) {
+        QTreeWidgetItem* item = m_retired.takeLast();
+        // A group's contacts go slice by slice as well, before the group.
+        m_retired += item->takeChildren();
+        delete item;
+    }
+    if (m_retired.isEmpty())
+        m_retiring.stop();
 }
 
 void ContactTreeWidget::setMode(int mode)

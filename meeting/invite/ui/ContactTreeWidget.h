@@ -8,7 +8,9 @@
 
 #include <ice/Control/ConferenceContact.h>
 
+#include <QList>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -22,6 +24,7 @@ class ContactTreeWidget : public QTreeWidget {
     Q_OBJECT
   public:
     explicit ContactTreeWidget(QWidget* parent = nullptr);
+    ~ContactTreeWidget() override;
 
     // Mode 0 lists telephone numbers, any other mode SMS numbers.
     void setMode(int mode);
@@ -33,6 +36,11 @@ class ContactTreeWidget : public QTreeWidget {
     // Adds every checked contact row's item; one contact listed twice is one element.
     void checkedContacts(QSet<ContactSetItem>& out);
     void unClickedItem();
+    // Empties the tree at once and deletes its former rows a slice at a time while the event
+    // loop runs: a book of 100,000 contacts deleted in one go held the GUI thread some 250 ms.
+    void retireRows();
+    // Former rows still to be deleted.
+    int retiredCount() const { return int(m_retired.size()); }
 
     // The number a contact row of the mode shows: its display form, empty when none.
     static QString displayNumber(const VAddressBook::CONTACT_INFO& contact, int mode);
@@ -45,4 +53,8 @@ class ContactTreeWidget : public QTreeWidget {
 
   private:
     static void updateParent(QTreeWidgetItem* parent);
+    void deleteRetiredSlice();
+
+    QList<QTreeWidgetItem*> m_retired;
+    QTimer m_retiring;
 };

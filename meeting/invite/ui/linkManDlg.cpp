@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +93,12 @@ linkManDlg::linkManDlg(QWidget* parent)
     m_tabs->setCurrentIndex(0);
     layout->addWidget(m_tabs);
 
+    m_cutNote = new QLabel(content);
+    m_cutNote->setObjectName("label_cut");
+    m_cutNote->setWordWrap(true);
+    m_cutNote->hide();
+    layout->addWidget(m_cutNote);
+
     auto* buttonRow = new QWidget(content);
     buttonRow->setObjectName("widget");
     auto* buttonLayout = new QHBoxLayout(buttonRow);
@@ -125,8 +132,36 @@ linkManDlg::linkManDlg(QWidget* parent)
         connect(login, &CLoginMgr::s_loginSuccess, this, &linkManDlg::initFinishSlot);
         connect(login, &CLoginMgr::s_systemDropped, this, &linkManDlg::systemDroppedSlot);
     }
-    if (book)
+    if (book) {
+        connect(book, &VAddressBook::s_addressCut, this, &linkManDlg::addressCutSlot);
         connect(book, &VAddressBook::s_getAddress, this, &linkManDlg::getAddressSlot, Qt::DirectConnection);
+    }
+}
+
+QString linkManDlg::cutText(const VAddressBook::BookCut& cut)
+{
+    if (cut.refusedBytes > 0)
+        return tr("The address book was not read: the server sent %1 MB, more than it may send.")
+            .arg(QString::number(double(cut.refusedBytes) / (1024 * 1024), 'f', 1));
+    QStringList parts;
+    if (cut.contacts > 0)
+        parts << tr("%1 contacts").arg(cut.contacts);
+    if (cut.groups > 0)
+        parts << tr("%1 groups").arg(cut.groups);
+    if (cut.groupMembers > 0)
+        parts << tr("%1 group members").arg(cut.groupMembers);
+    if (parts.isEmpty())
+        return QString();
+    return tr("The address book is larger than this window takes: %1 left out.").arg(parts.join(tr(", ")));
+}
+
+void linkManDlg::addressCutSlot(VAddressBook::BookCut cut)
+{
+    const QString text = cutText(cut);
+    m_cutNote->setText(text);
+    m_cutNote->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        zlog::Main.info("address book window: %s", qPrintable(text));
 }
 
 void linkManDlg::setMode(int mode)
@@ -190,8 +225,8 @@ void linkManDlg::applyDelivery(const Delivery& delivery)
         return;
     zlog::Main.detail("getAddressSlot start");
     m_filling = true;
-    m_person->clear();
-    m_public->clear();
+    m_person->retireRows();
+    m_public->retireRows();
     m_tabCount[0] = m_tabCount[1] = 0;
     // A new delivery replaces the words of the one before.
     m_find->wordList().clear();

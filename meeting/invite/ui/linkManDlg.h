@@ -14,6 +14,7 @@
 
 class ContactTreeWidget;
 class QFindEdit;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTreeWidgetItem;
@@ -38,6 +39,10 @@ class linkManDlg : public QNoNCDialog {
     QFindEdit* findEdit() const { return m_find; }
     QPushButton* okButton() const { return m_ok; }
     bool isFilling() const { return m_filling; }
+    // The line under the trees that says what the book's bounds left out; hidden when
+    // nothing was.
+    QLabel* cutNote() const { return m_cutNote; }
+    static QString cutText(const VAddressBook::BookCut& cut);
 
   public slots:
     void onOK();
@@ -49,6 +54,7 @@ class linkManDlg : public QNoNCDialog {
     void getAddressSlot(QVector<VAddressBook::ContactMap>& contactMaps,
                         QVector<VAddressBook::GrpMap>& grpMaps);
     void findFinishedSlot(QString str);
+    void addressCutSlot(VAddressBook::BookCut cut);
 
   private:
     using Delivery = std::pair<QVector<VAddressBook::ContactMap>, QVector<VAddressBook::GrpMap>>;
@@ -76,6 +82,7 @@ class linkManDlg : public QNoNCDialog {
     ContactTreeWidget* m_person = nullptr;
     ContactTreeWidget* m_public = nullptr;
     QFindEdit* m_find = nullptr;
+    QLabel* m_cutNote = nullptr;
     QPushButton* m_unSelect = nullptr;
     QPushButton* m_contact = nullptr;
     QPushButton* m_ok = nullptr;

@@ -39,6 +39,19 @@ class KBoard : public QWidget, public KBoardCanvasHost {
            int pageCount, const QSize& pageSize);
     // A board the server announced or listed: it asks the server for its elements.
     KBoard(KBoardController* controller, const Conference::WhiteBoardDescribe& desc);
+
+    // What a board takes from the server and the other members across all its pages (the
+    // answers, imported pages, the news of added or changed elements), beside the bound of
+    // each page (KPaintBoardScene::kPeerElementLimit): elements, and the bytes of their
+    // paint records. What comes past either is dropped and logged.
+    static constexpr int kBoardElementLimit = 4000;
+    static constexpr qint64 kBoardPaintBytes = 8 * 1024 * 1024;
+    struct PeerUsage {
+        int elements = 0;
+        qint64 bytes = 0;
+    };
+    // What the board's pages hold now.
+    PeerUsage peerUsage() const;
     ~KBoard() override;
 
     // A description received again after a new login: the pages are emptied and fetched
@@ -160,13 +173,13 @@ class KBoard : public QWidget, public KBoardCanvasHost {
 
   private slots:
     void ss_changeName(Conference::TabID wbId, QString newName, short opId);
-    void ss_importPage(Conference::TabID wbId, Conference::PageDataSeq pages, short opId);
+    void ss_importPage(Conference::TabID wbId, const Conference::PageDataSeq& pages, short opId);
     void ss_addElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
     void ss_moveElement(Conference::TabID wbId, int iPage, Conference::ElementPosSeq ePos, short opId);
     void ss_modifyElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
     void ss_delElement(Conference::TabID wbId, int iPage, Conference::ElementIDSeq eIds, short opId);
     void ss_setElementZPos(Conference::TabID wbId, int iPage, Conference::WB_ELEMENT_ZPOS, short opId);
-    void ss_queryElementByIDs(Conference::TabID wbId, Conference::PageToDatas ptds);
+    void ss_queryElementByIDs(Conference::TabID wbId, const Conference::PageToDatas& ptds);
     void ss_queryPageElementByIDs(Conference::TabID wbId, int iPage, Conference::ElementSeq esData);
     void ss_setMarkTerms(Conference::TabID wbId, bool bAllAllow, Ice::ShortSeq allowTermId);
     void ss_requestFailed(Conference::TabID wbId, int method, int iPage);
@@ -251,6 +264,14 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // Removes the local undo commands that hold any of these elements.
     void dropCommandsOf(const QList<Conference::ElementID>& ids);
     bool pageInRange(int page) const { return page >= 0 && page < m_desc.pageCount; }
+    // Puts the elements the page lacks on it, within the page's bound and the board's
+    // budget, and logs what was dropped past either.
+    void addPeerElements(KPaintBoardScene* scene, const Conference::ElementSeq& elements, const char* what);
+    // Whether the board takes one more element of these bytes (the first drop of each run
+    // of drops logged).
+    bool roomForPeerElement(qint64 bytes);
+    // Whether an element's change to these bytes stays within the board's paint bytes.
+    bool roomForChange(KPaintBoardScene* scene, const Conference::ElementData& e);
     void takeSharedItems();
     void buildViewControls();
     void updateRotateControls();
@@ -276,6 +297,8 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool m_followScale = true;
     float m_shownFactor = 0;
     bool m_modified = false;
+    // The board's budget is spent: further elements are dropped (logged at the first).
+    bool m_budgetDropping = false;
     // The boxes open that a page asked from inside its view's event handling, and whether
     // the board was closed meanwhile.
     int m_asking = 0;

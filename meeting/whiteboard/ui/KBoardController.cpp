@@ -198,6 +198,17 @@ bool KBoardController::canRenameBoard(const C::TabID& tid)
     return tid.ownerID == myTermId() || (m && m->isPresenter());
 }
 
+bool KBoardController::refuseNetworkBoard(const C::WhiteBoardDescribe& desc)
+{
+    const int type = desc.type != 0 ? 1 : 0;
+    if (canAddBoard(type))
+        return false;
+    zlog::WhiteBoard.warning("board %d-%d not shown: the meeting holds %d %s, the most it takes",
+                             int(desc.tid.ownerID), int(desc.tid.index), kMaxBoardsPerKind,
+                             type == 0 ? "whiteboards" : "documents");
+    return true;
+}
+
 bool KBoardController::isShowable(const C::WhiteBoardDescribe& desc)
 {
     return desc.pageCount >= 1 && quint32(desc.pageCount) <= kBoardFileMaxPages && desc.width >= 1 &&
@@ -280,7 +291,7 @@ void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
         m_docCounter = short(v);
     connectActions();
 
-    QList<C::TabID> listed;
+    QList<C::WhiteBoardDescribe> shown;
     for (const C::WhiteBoardDescribe& desc : descs) {
         if (!isShowable(desc)) {
             zlog::WhiteBoard.warning("board %d-%d not shown: %d pages of %dx%d", int(desc.tid.ownerID),
@@ -288,7 +299,23 @@ void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
                                      int(desc.height));
             continue;
         }
-        listed << desc.tid;
+        shown << desc;
+    }
+    // The boards gone go first: the boards listed then count within the meeting's bound.
+    for (int i = m_boards.size() - 1; i >= 0; --i) {
+        const BoardInfo info = m_boards[i];
+        bool kept = false;
+        for (const C::WhiteBoardDescribe& desc : shown)
+            kept = kept || sameTab(desc.tid, info.tid);
+        if (kept)
+            continue;
+        emit s_delBoard(info.tid, info.type);
+        auto* gone = static_cast<KBoard*>(info.board);
+        gone->cancelTransfers();
+        removeEntry(i);
+        delete gone;
+    }
+    for (const C::WhiteBoardDescribe& desc : shown) {
         const QString name = QString::fromStdString(desc.name);
         if (KBoard* existing = board(desc.tid)) {
             existing->setEnabled(true);
@@ -297,20 +324,9 @@ void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
                 ss_newBoardName(desc.tid, name);
             continue;
         }
-        addBoard(new KBoard(this, desc), desc.type != 0 ? 1 : 0, false);
-    }
-    for (int i = m_boards.size() - 1; i >= 0; --i) {
-        const BoardInfo info = m_boards[i];
-        bool kept = false;
-        for (const C::TabID& tid : listed)
-            kept = kept || sameTab(tid, info.tid);
-        if (kept)
+        if (refuseNetworkBoard(desc))
             continue;
-        emit s_delBoard(info.tid, info.type);
-        auto* gone = static_cast<KBoard*>(info.board);
-        gone->cancelTransfers();
-        removeEntry(i);
-        delete gone;
+        addBoard(new KBoard(this, desc), desc.type != 0 ? 1 : 0, false);
     }
     updateHomeButtons();
 }
@@ -342,6 +358,8 @@ void KBoardController::ss_createBoardFromNet(C::WhiteBoardDescribe desc, short o
                                  int(desc.tid.index), int(desc.pageCount), int(desc.width), int(desc.height));
         return;
     }
+    if (refuseNetworkBoard(desc))
+        return;
     const int type = desc.type != 0 ? 1 : 0;
     KBoard* created = addBoard(new KBoard(this, desc), type, false);
     showSystemMessage(

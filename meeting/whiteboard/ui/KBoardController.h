@@ -141,6 +141,9 @@ class KBoardController : public KBoardUiControl {
     int indexOf(const Conference::TabID& tid) const;
     // A description within the bounds every board can show.
     static bool isShowable(const Conference::WhiteBoardDescribe& desc);
+    // A board from the server past the meeting's bound of its kind (the boards of every
+    // member count, kMaxBoardsPerKind): not shown, logged.
+    bool refuseNetworkBoard(const Conference::WhiteBoardDescribe& desc);
     KBoard* addBoard(KBoard* board, int type, bool local);
     void connectBoard(KBoard* board);
     void removeEntry(int at);

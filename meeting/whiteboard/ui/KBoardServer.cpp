@@ -17,25 +17,80 @@
 namespace C = Conference;
 using namespace boardsvc;
 
-namespace {
-
-// Puts the elements the page lacks on it, up to what a page takes from the server;
-// returns how many were dropped past that.
-int addPeerElements(KPaintBoardScene* scene, const C::ElementSeq& elements)
+KBoard::PeerUsage KBoard::peerUsage() const
 {
-    int dropped = 0;
+    PeerUsage used;
+    for (int i = 0; i < m_container->pageCount(); ++i)
+        if (const KPaintBoardScene* scene = m_container->pageScene(i)) {
+            used.elements += scene->elementCount();
+            used.bytes += scene->elementBytes();
+        }
+    return used;
+}
+
+void KBoard::addPeerElements(KPaintBoardScene* scene, const C::ElementSeq& elements, const char* what)
+{
+    PeerUsage used = peerUsage();
+    int pastPage = 0, pastBoard = 0;
     for (const C::ElementData& e : elements) {
         if (scene->elementItem(e.id))
             continue;
-        if (scene->elementCount() >= KPaintBoardScene::kPeerElementLimit)
-            ++dropped;
-        else
-            scene->addElementItem(e);
+        if (scene->elementCount() >= KPaintBoardScene::kPeerElementLimit) {
+            ++pastPage;
+            continue;
+        }
+        const qint64 bytes = qint64(e.paintInfo.size());
+        if (used.elements >= kBoardElementLimit || used.bytes + bytes > kBoardPaintBytes) {
+            ++pastBoard;
+            continue;
+        }
+        if (scene->addElementItem(e)) {
+            used.elements += 1;
+            used.bytes += bytes;
+        }
     }
-    return dropped;
+    scene->logDroppedElements(what, pastPage);
+    if (pastBoard > 0)
+        zlog::WhiteBoard.warning(
+            "board %d-%d page %d dropped %d elements of %s past the board's budget of %d "
+            "elements and %lld paint bytes (it holds %d and %lld)",
+            int(m_desc.tid.ownerID), int(m_desc.tid.index), scene->pageIndex(), pastBoard, what,
+            kBoardElementLimit, static_cast<long long>(kBoardPaintBytes), used.elements,
+            static_cast<long long>(used.bytes));
 }
 
-} // namespace
+bool KBoard::roomForPeerElement(qint64 bytes)
+{
+    const PeerUsage used = peerUsage();
+    if (used.elements < kBoardElementLimit && used.bytes + bytes <= kBoardPaintBytes) {
+        m_budgetDropping = false;
+        return true;
+    }
+    if (!m_budgetDropping)
+        zlog::WhiteBoard.warning("board %d-%d holds %d elements and %lld paint bytes, the most it takes with "
+                                 "%d and %lld: further elements are dropped",
+                                 int(m_desc.tid.ownerID), int(m_desc.tid.index), used.elements,
+                                 static_cast<long long>(used.bytes), kBoardElementLimit,
+                                 static_cast<long long>(kBoardPaintBytes));
+    m_budgetDropping = true;
+    return false;
+}
+
+bool KBoard::roomForChange(KPaintBoardScene* scene, const C::ElementData& e)
+{
+    QGraphicsItem* item = scene->elementItem(e.id);
+    if (!item)
+        return true;
+    const qint64 grows = qint64(e.paintInfo.size()) - KPaintBoardScene::paintBytesOf(item);
+    if (grows <= 0 || peerUsage().bytes + grows <= kBoardPaintBytes)
+        return true;
+    zlog::WhiteBoard.warning("board %d-%d page %d element %d-%d not changed: its %lld paint bytes pass the "
+                             "board's budget of %lld",
+                             int(m_desc.tid.ownerID), int(m_desc.tid.index), scene->pageIndex(),
+                             int(e.id.termId), int(e.id.serial), static_cast<long long>(e.paintInfo.size()),
+                             static_cast<long long>(kBoardPaintBytes));
+    return false;
+}
 
 void KBoard::connectModule()
 {
@@ -176,7 +231,7 @@ void KBoard::ss_changeName(C::TabID wbId, QString newName, short opId)
             .arg(nicknameOf(opId), m_syncDesc.type == 1 ? tr("doc") : tr("whiteboard"), before, newName));
 }
 
-void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
+void KBoard::ss_importPage(C::TabID wbId, const C::PageDataSeq& pages, short opId)
 {
     if (!isMine(wbId))
         return;
@@ -195,7 +250,7 @@ void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
             continue;
         fetchPagePicture(m_desc.tid.ownerID, page);
         KPaintBoardScene* scene = m_container->pageScene(page.iPage);
-        scene->logDroppedElements("an imported page", addPeerElements(scene, page.esData));
+        addPeerElements(scene, page.esData, "an imported page");
         zlog::WhiteBoard.detail("board %d-%d page %d imported %d elements", int(wbId.ownerID),
                                 int(wbId.index), int(page.iPage), int(page.esData.size()));
     }
@@ -219,7 +274,8 @@ void KBoard::ss_addElement(C::TabID wbId, int iPage, C::ElementData e, short opI
         // Already on the page: the board's query answer brought it, or the news came twice.
         zlog::WhiteBoard.detail("board %d-%d page %d holds element %d-%d already", int(wbId.ownerID),
                                 int(wbId.index), iPage, int(e.id.termId), int(e.id.serial));
-    } else if (scene->roomForPeerElement() && scene->addElementItem(e)) {
+    } else if (scene->roomForPeerElement() && roomForPeerElement(qint64(e.paintInfo.size())) &&
+               scene->addElementItem(e)) {
         zlog::WhiteBoard.detail("board %d-%d page %d shows element %d-%d of %d", int(wbId.ownerID),
                                 int(wbId.index), iPage, int(e.id.termId), int(e.id.serial), int(opId));
     }
@@ -253,8 +309,11 @@ void KBoard::ss_modifyElement(C::TabID wbId, int iPage, C::ElementData e, short 
         zlog::WhiteBoard.detail("opid is myid");
         return;
     }
+    KPaintBoardScene* scene = m_container->pageScene(iPage);
+    if (!roomForChange(scene, e))
+        return;
     dropCommandsOf({e.id});
-    m_container->pageScene(iPage)->applyElementData(e);
+    scene->applyElementData(e);
     m_modified = true;
 }
 
@@ -285,7 +344,7 @@ void KBoard::ss_setElementZPos(C::TabID wbId, int, C::WB_ELEMENT_ZPOS, short opI
         m_modified = true;
 }
 
-void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
+void KBoard::ss_queryElementByIDs(C::TabID wbId, const C::PageToDatas& ptds)
 {
     if (!isMine(wbId))
         return;
@@ -295,7 +354,7 @@ void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
             continue;
         fetchPagePicture(m_desc.tid.ownerID, data);
         KPaintBoardScene* scene = m_container->pageScene(page);
-        scene->logDroppedElements("the board's answer", addPeerElements(scene, data.esData));
+        addPeerElements(scene, data.esData, "the board's answer");
         zlog::WhiteBoard.detail("board %d-%d page %d holds %d elements", int(wbId.ownerID), int(wbId.index),
                                 page, int(data.esData.size()));
     }
@@ -306,8 +365,10 @@ void KBoard::ss_queryPageElementByIDs(C::TabID wbId, int iPage, C::ElementSeq es
 {
     if (!isMine(wbId) || !pageInRange(iPage))
         return;
+    KPaintBoardScene* scene = m_container->pageScene(iPage);
     for (const C::ElementData& e : esData)
-        m_container->pageScene(iPage)->applyElementData(e);
+        if (roomForChange(scene, e))
+            scene->applyElementData(e);
 }
 
 void KBoard::ss_setMarkTerms(C::TabID wbId, bool bAllAllow, Ice::ShortSeq allowTermId)

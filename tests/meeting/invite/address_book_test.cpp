@@ -27,7 +27,12 @@ struct Results : public QObject {
                     contacts = c;
                     groups = g;
                     ++addresses;
+                    order << "book";
                 });
+        connect(book, &VAddressBook::s_addressCut, this, [this](VAddressBook::BookCut c) {
+            cut = c;
+            order << "cut";
+        });
         connect(book, &VAddressBook::s_getHistory, this, [this](QList<VAddressBook::MEET_HISTORY>& h) {
             history = h;
             ++histories;
@@ -38,6 +43,8 @@ struct Results : public QObject {
     QVector<VAddressBook::ContactMap> contacts;
     QVector<VAddressBook::GrpMap> groups;
     QList<VAddressBook::MEET_HISTORY> history;
+    VAddressBook::BookCut cut;
+    QStringList order;
 };
 
 class AddressBookTest : public ::testing::Test {
@@ -193,6 +200,29 @@ TEST_F(AddressBookTest, OddRepliesOfTheBook)
     }
 }
 
+TEST_F(AddressBookTest, TheBookIsDecodedOffTheGuiThreadAndWhatItsBoundsCutIsSaid)
+{
+    // The reply the link hands over on the GUI thread: decoded on the manager's own thread,
+    // the results emitted on the GUI thread, the cut first.
+    const QByteArray reply = R"({"errCode":0,"data":[{"tType":1,"mems":[{"memId":3,"name":"Cy"}]}]})";
+    book->manager().slot_httpRsp("1", 200, reply);
+    EXPECT_EQ(results->addresses, 0) << "decoded on the GUI thread";
+    ASSERT_TRUE(waitUntil([&] { return results->addresses == 1; }));
+    EXPECT_EQ(results->order, QStringList({"cut", "book"}));
+    EXPECT_FALSE(results->cut.any());
+    EXPECT_EQ(results->contacts[1].value(3).name, "Cy");
+
+    // Six million values and more are not read: the cut alone says so, with the bytes.
+    QByteArray values = R"({"errCode":0,"data":[],"pad":[)";
+    values += QByteArray(addressReplies::BookBounds().replyValues, '0').replace("0", "0,") + "0]}";
+    book->manager().slot_httpRsp("1", 200, values);
+    ASSERT_TRUE(waitUntil([&] { return results->order.size() == 3; }, 60000, 20));
+    EXPECT_EQ(results->order.last(), "cut");
+    EXPECT_EQ(results->cut.refusedBytes, values.size());
+    EXPECT_EQ(results->addresses, 1);
+    EXPECT_TRUE(logged("decodeAddress fail."));
+}
+
 TEST_F(AddressBookTest, HistoryAndAddRepliesCountOnlyWithStatus200AndNoErrorCode)
 {
     stub.script("/his", 200, R"({"errCode":0,"meetList":[]})", 1);
@@ -282,22 +312,55 @@ TEST(AddressBookBounds, ARepliesContactsGroupsAndTextsAreTakenWithinBounds)
     LogCapture log(dir.path());
     QVector<VAddressBook::ContactMap> contacts;
     QVector<VAddressBook::GrpMap> groups;
-    // 4,000 public contacts, 3,000 personal ones; 700 groups a book, the first of each with
-    // 15,000 members; a name of 10,000 characters.
+    // Bounds of a small book: 4,000 public contacts, 3,000 personal ones; 700 groups a book,
+    // the first of each with 15,000 members; a name of 10,000 characters.
+    BookBounds small;
+    small.contacts = 5000;
+    small.groups = 1000;
+    small.groupMembers = 20000;
     const QString longName(10000, QChar(0x9648));
-    ASSERT_TRUE(decodeAddress(bookReply({{0, 4000}, {1, 3000}}, 15000, longName), contacts, groups));
+    VAddressBook::BookCut cut;
+    ASSERT_TRUE(
+        decodeAddress(bookReply({{0, 4000}, {1, 3000}}, 15000, longName), contacts, groups, &cut, small));
     ASSERT_EQ(contacts.size(), VAddressBook::kAddressTypeSlots);
     EXPECT_EQ(contacts[0].size(), 4000);
-    EXPECT_EQ(contacts[1].size(), kMaxContacts - 4000) << "the first in reply order";
+    EXPECT_EQ(contacts[1].size(), small.contacts - 4000) << "the first in reply order";
     EXPECT_TRUE(contacts[1].contains(4001));
-    EXPECT_FALSE(contacts[1].contains(4000 + kMaxContacts - 4000 + 1));
+    EXPECT_FALSE(contacts[1].contains(4000 + small.contacts - 4000 + 1));
     EXPECT_EQ(contacts[0][1].name, longName.left(kMaxTextChars));
-    EXPECT_EQ(groups[0].size() + groups[1].size(), kMaxGroups);
+    EXPECT_EQ(groups[0].size() + groups[1].size(), small.groups);
     EXPECT_EQ(groups[0][0].mems.size(), 15000);
-    EXPECT_EQ(groups[1][0].mems.size(), kMaxGroupMembers - 15000);
+    EXPECT_EQ(groups[1][0].mems.size(), small.groupMembers - 15000);
     EXPECT_EQ(log.count("address book holds 5000 contacts, 1000 groups and 20000 group members: 2000, 400 "
                         "and 10000 more left out"),
               1);
+    EXPECT_EQ(cut.contacts, 2000);
+    EXPECT_EQ(cut.groups, 400);
+    EXPECT_EQ(cut.groupMembers, 10000);
+    EXPECT_EQ(cut.refusedBytes, 0);
+
+    // The book's own bounds take a company's book whole: 100,000 contacts in three books.
+    cut = {};
+    ASSERT_TRUE(
+        decodeAddress(bookReply({{0, 60000}, {1, 10000}, {2, 30000}}, 50000, "A"), contacts, groups, &cut));
+    EXPECT_EQ(contacts[0].size() + contacts[1].size() + contacts[2].size(), 100000);
+    EXPECT_EQ(groups[2][0].mems.size(), 50000);
+    EXPECT_FALSE(cut.any());
+
+    // A reply of more JSON values than its bound is not read, whatever its bytes.
+    BookBounds fewValues;
+    fewValues.replyValues = 1000;
+    const QByteArray manyValues =
+        R"({"errCode":0,"data":[],"pad":[)" + QByteArray(2000, '0').replace("0", "0,") + R"(0]})";
+    EXPECT_GT(jsonValueCount(manyValues), 2000);
+    // Five values; the "," between the members counts one more.
+    EXPECT_EQ(jsonValueCount(R"({"a":"[,:\"x\\","b":[1,2]})"), 6) << "strings and escapes count nothing";
+    cut = {};
+    EXPECT_FALSE(decodeAddress(manyValues, contacts, groups, &cut, fewValues));
+    EXPECT_EQ(cut.refusedBytes, manyValues.size());
+    EXPECT_EQ(
+        log.count(QString("reply of %1 JSON values, over 1000: not read").arg(jsonValueCount(manyValues))),
+        1);
 
     // The same contact and group listed again replace their entries within the bound.
     const QByteArray twice = R"({"errCode":0,"data":[{"tType":2,"mems":[{"memId":9,"name":"A"},)"
@@ -307,10 +370,15 @@ TEST(AddressBookBounds, ARepliesContactsGroupsAndTextsAreTakenWithinBounds)
     EXPECT_EQ(groups[2].value(1).grpName, "C");
 
     // A reply past the byte bound is not read.
-    QByteArray huge = R"({"errCode":0,"data":[],"pad":")" + QByteArray(kMaxReplyBytes, 'x') + R"("})";
-    EXPECT_FALSE(decodeAddress(huge, contacts, groups));
-    EXPECT_EQ(log.count(QString("reply of %1 bytes, over %2: not read").arg(huge.size()).arg(kMaxReplyBytes)),
-              1);
+    const BookBounds bounds;
+    QByteArray huge = R"({"errCode":0,"data":[],"pad":")" + QByteArray(bounds.replyBytes, 'x') + R"("})";
+    cut = {};
+    EXPECT_FALSE(decodeAddress(huge, contacts, groups, &cut));
+    EXPECT_EQ(cut.refusedBytes, huge.size());
+    EXPECT_EQ(
+        log.count(QString("reply of %1 bytes, over %2: not read").arg(huge.size()).arg(bounds.replyBytes)),
+        1);
+    huge.clear();
 
     // The history: 300 meetings of 120 people each, 60 in the books and 60 others.
     QJsonArray meetList;

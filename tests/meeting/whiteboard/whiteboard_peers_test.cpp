@@ -1,11 +1,13 @@
 // The whiteboard module against the test control server through the router: boards and
 // elements travel both ways with the operator ids and stacking values the server gives,
 // the four queries answer (the element query compressed), and refusals reach the boards
-// with their board, operation and page, except a hotspot move's.
+// with their board, operation and page, except a hotspot move's; pages imported right after
+// their board's creation reach it.
 #include "meeting/invite/AliceMemberPeersTest.h"
 #include "meeting/whiteboard/KWhiteBoardCommunication.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace C = Conference;
@@ -105,6 +107,53 @@ TEST_F(WhiteBoardPeers_, BoardsAndElementsTravelBothWays)
     ASSERT_EQ(all.at(0).at(0).value<C::WhiteBoardDescribeSeq>().size(), 1u);
     EXPECT_EQ(all.at(0).at(0).value<C::WhiteBoardDescribeSeq>()[0].name, "plan");
     EXPECT_TRUE(logged("queryElementByIDsResp: tid-" + QString::number(tid_.ownerID) + "-1"));
+}
+
+// A board loaded from a file is created and its pages imported at once, without waiting for
+// the creation's answer: the server takes them in that order, board after board.
+TEST_F(WhiteBoardPeers_, PagesImportedRightAfterTheCreationReachTheNewBoard)
+{
+    constexpr int kBoards = 24;
+    QSignalSpy failed(board_.get(), &WhiteBoardMgr::s_requestFailed);
+    QSignalSpy imported(board_.get(), &WhiteBoardMgr::s_importPage);
+    for (short i = 1; i <= kBoards; ++i) {
+        C::WhiteBoardDescribe d = describe();
+        d.tid.index = i;
+        C::PageData page{};
+        page.iPage = 0;
+        page.bakImgType = C::WB_BAKIMG_NONE;
+        page.esData.push_back(C::ElementData{{alice_->termID(), i}, 10000000, 1, 2, 0, 0, {0, 4, 1, 2}});
+        board_->create(d);
+        board_->importPage(d.tid, {page});
+    }
+    ASSERT_TRUE(wait(imported, kBoards));
+    EXPECT_EQ(failed.count(), 0);
+    ASSERT_TRUE(bob_->log().waitFor(
+        [](const std::vector<std::string>& lines) {
+            int n = 0;
+            for (const std::string& line : lines)
+                n += line.rfind("WhiteBoardCallback.notifyImportPage", 0) == 0 ? 1 : 0;
+            return n >= kBoards;
+        },
+        30000));
+    // Bob hears of every board before its pages.
+    const std::vector<std::string> heard = bob_->log().lines();
+    for (int i = 1; i <= kBoards; ++i) {
+        const std::string board = "{" + std::to_string(alice_->termID()) + "," + std::to_string(i) + "}";
+        const auto created = std::find_if(heard.begin(), heard.end(), [&](const std::string& l) {
+            return l.rfind("WhiteBoardCallback.notifyCreate {" + board, 0) == 0;
+        });
+        const auto pages = std::find_if(heard.begin(), heard.end(), [&](const std::string& l) {
+            return l.rfind("WhiteBoardCallback.notifyImportPage " + board, 0) == 0;
+        });
+        EXPECT_TRUE(created < pages && pages != heard.end()) << "board " << board;
+    }
+    QSignalSpy answered(board_.get(), &WhiteBoardMgr::s_queryElementByIDs);
+    board_->queryElementByIDs(C::TabID{alice_->termID(), kBoards}, {0});
+    ASSERT_TRUE(wait(answered));
+    const C::PageToDatas ptds = answered.at(0).at(1).value<C::PageToDatas>();
+    ASSERT_EQ(ptds.count(0), 1u);
+    EXPECT_EQ(ptds.at(0).esData.size(), 1u);
 }
 
 TEST_F(WhiteBoardPeers_, RefusalsReachTheBoardsButNotForHotspots)

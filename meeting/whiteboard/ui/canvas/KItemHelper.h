@@ -33,6 +33,9 @@ class KItemHelper {
     KPaintBoardScene* indexedIn = nullptr;
     QGraphicsItem* indexedItem = nullptr;
     unsigned indexedKey = 0;
+    // The bytes of the paint record the item was built from or last changed by (none for
+    // an item drawn here); the page sums them over its elements.
+    int paintBytes = 0;
 };
 
 // Connects sender's itemHoverLeave() to the receiver's slot of that name, queued, when the

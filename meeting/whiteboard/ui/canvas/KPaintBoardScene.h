@@ -93,8 +93,12 @@ class KPaintBoardScene : public QGraphicsScene {
     static void setElementId(QGraphicsItem* item, int termId, int serial);
     // Called by the items when their scene changed (itemChange's ItemSceneHasChanged).
     static void reindexElement(QGraphicsItem* item);
-    // How many elements the page holds.
+    // How many elements the page holds, and the bytes of the paint records they were built
+    // from (or last changed by): what a board's budget counts.
     int elementCount() const { return int(m_elements.size()); }
+    qint64 elementBytes() const { return m_elementBytes; }
+    // The bytes of the paint record an item was built from or last changed by; 0 for none.
+    static int paintBytesOf(const QGraphicsItem* item);
     // Whether the page takes one more element from the server: false past
     // kPeerElementLimit, the first drop of each run of drops logged.
     bool roomForPeerElement();
@@ -186,6 +190,9 @@ class KPaintBoardScene : public QGraphicsScene {
   private:
     friend class KItemHelper;
     void forgetElement(KItemHelper* helper);
+    void setPaintBytes(KItemHelper* helper, int bytes);
+    // Logs a received text longer than a page takes (it is cut there).
+    void noteLongText(const Conference::ElementData& e, int chars) const;
 
     struct PendingPicture {
         QRectF rect;
@@ -234,6 +241,7 @@ class KPaintBoardScene : public QGraphicsScene {
     KScrollContainterWidget* m_scrollArea = nullptr;
     // The page's elements by (terminal id << 16 | serial).
     QMultiHash<unsigned, QGraphicsItem*> m_elements;
+    qint64 m_elementBytes = 0;
     bool m_dropping = false;
     // Where the open context menu was opened, for its paste entry.
     std::optional<QPointF> m_menuPos;

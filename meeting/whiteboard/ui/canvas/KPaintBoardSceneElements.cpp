@@ -270,13 +270,36 @@ void KPaintBoardScene::reindexElement(QGraphicsItem* item)
     helper->indexedItem = item;
     helper->indexedIn = page;
     page->m_elements.insert(helper->indexedKey, item);
+    page->m_elementBytes += helper->paintBytes;
 }
 
 void KPaintBoardScene::forgetElement(KItemHelper* helper)
 {
-    m_elements.remove(helper->indexedKey, helper->indexedItem);
+    if (m_elements.remove(helper->indexedKey, helper->indexedItem) > 0)
+        m_elementBytes -= helper->paintBytes;
     helper->indexedIn = nullptr;
     helper->indexedItem = nullptr;
+}
+
+void KPaintBoardScene::setPaintBytes(KItemHelper* helper, int bytes)
+{
+    if (helper->indexedIn == this)
+        m_elementBytes += bytes - helper->paintBytes;
+    helper->paintBytes = bytes;
+}
+
+int KPaintBoardScene::paintBytesOf(const QGraphicsItem* item)
+{
+    const auto* helper = dynamic_cast<const KItemHelper*>(item);
+    return helper ? helper->paintBytes : 0;
+}
+
+void KPaintBoardScene::noteLongText(const Conference::ElementData& e, int chars) const
+{
+    if (chars > kMaxTextChars && m_board)
+        zlog::WhiteBoard.warning("board %d-%d page %d element %d-%d: a text of %d characters cut at %d",
+                                 int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
+                                 int(e.id.termId), int(e.id.serial), chars, kMaxTextChars);
 }
 
 bool KPaintBoardScene::roomForPeerElement()
@@ -347,7 +370,9 @@ QGraphicsItem* KPaintBoardScene::addElementItem(const Conference::ElementData& e
     QGraphicsItem* item = newItemOfKind(info.kind, this, &object, &helper);
     if (!item)
         return nullptr;
+    helper->paintBytes = int(e.paintInfo.size());
     item->setData(WB_DATA_KIND, int(info.kind));
+    noteLongText(e, int(info.text.size()));
     const ElementStyle s = styleOf(info, e.textWidth);
     item->setPos(clampPoint(QPointF(e.x, e.y)));
     applyStyle(item, s);
@@ -391,8 +416,11 @@ void KPaintBoardScene::applyElementData(const Conference::ElementData& e)
         return;
     }
     item->setPos(clampPoint(QPointF(e.x, e.y)));
+    noteLongText(e, int(info.text.size()));
     const ElementStyle s = styleOf(info, e.textWidth);
     applyStyle(item, s);
+    if (auto* helper = dynamic_cast<KItemHelper*>(item))
+        setPaintBytes(helper, int(e.paintInfo.size()));
     if (s.kind == WB_EK_PICTURE) {
         // A picture still downloading shows at its latest size when its file arrives.
         const QString name = item->data(WB_DATA_PICTURE).toString();

@@ -20,7 +20,7 @@ constexpr double kMaxPenWidth = 64;      // the tool bar offers 1 to 6, the high
 constexpr int kMaxFontPixelSize = 200;   // the size list ends at 72
 constexpr double kMaxTextWidth = 10000;  // wider than any page's 8/9
 constexpr int kMaxPathElements = 4096;   // a local stroke ends at 1000
-constexpr int kMaxTextChars = 100000;    // a page full of the smallest letters holds some 10000
+constexpr int kMaxTextChars = 10000;     // a page full of the smallest letters holds some 10000
 constexpr double kMaxTextHeight = 50000; // some 2500 lines at 12 points
 
 double clampCoord(double v);

@@ -28,6 +28,7 @@ class ScriptedBook : public VAddressBook {
     void getHistory() override {}
     void addMem(const VAddressBook::CONTACT_INFO&) override {}
 
+    void deliverCut(const BookCut& cut) { emit s_addressCut(cut); }
     void deliver(QVector<ContactMap> contacts, QVector<GrpMap> groups)
     {
         contacts.resize(kAddressTypeSlots);

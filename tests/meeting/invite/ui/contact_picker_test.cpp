@@ -11,6 +11,7 @@
 #include "InviteUiFixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -307,6 +308,57 @@ TEST_F(ContactPicker, DeliveryDuringAFillIsAppliedWhenTheFillEnds)
               QStringList({"All: Dora Registered, Alice Public, Bert Renamed",
                            "Sales: Alice Public, Bert Renamed", "Everybody: Alice Public, Dora Registered"}));
     EXPECT_EQ(dlg->findEdit()->wordList().size(), 6);
+}
+
+// A new delivery to the open picker shows the new book at once; the former rows are deleted
+// a slice at a time while the event loop runs, and a picker closed meanwhile takes the rest.
+TEST_F(ContactPicker, NewDeliveryReplacesTheRowsAndDeletesTheFormerOnesLater)
+{
+    StubBook big;
+    for (int i = 0; i < 2500; ++i)
+        big.contacts[Book::ADDR_PUBLIC][100 + i] =
+            contact(QString("Bulk %1").arg(i), QString("0086138%1").arg(10000000 + i), "");
+    for (int closeEarly = 0; closeEarly < 2; ++closeEarly) {
+        auto dlg = std::make_unique<linkManDlg>(nullptr);
+        dlg->setMode(0);
+        book.deliver(big.contacts, big.groups);
+        ASSERT_EQ(dlg->tabs()->tabText(1), "Public address book[2503]");
+        book.deliver(stub.contacts, stub.groups);
+        EXPECT_EQ(rows(dlg->publicTree()), QStringList({"All: Dora Registered, Alice Public, Bert Public",
+                                                        "Sales: Alice Public, Bert Public",
+                                                        "Everybody: Alice Public, Dora Registered"}));
+        EXPECT_EQ(dlg->tabs()->tabText(1), "Public address book[3]");
+        EXPECT_GT(dlg->publicTree()->retiredCount(), 0) << "not deleted in one go";
+        if (closeEarly)
+            continue;
+        EXPECT_TRUE(waitUntil([&] { return dlg->publicTree()->retiredCount() == 0; }, 20000));
+        EXPECT_EQ(dlg->publicTree()->topLevelItemCount(), 3);
+    }
+}
+
+TEST_F(ContactPicker, SaysWhatTheBookBoundsLeftOut)
+{
+    auto dlg = open(0);
+    EXPECT_TRUE(dlg->cutNote()->isHidden()) << "nothing was cut";
+    struct Case {
+        Book::BookCut cut;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{2500, 0, 0, 0}, "The address book is larger than this window takes: 2500 contacts left out."},
+        {{1, 40, 7000, 0},
+         "The address book is larger than this window takes: 1 contacts, 40 groups, 7000 group members left "
+         "out."},
+        {{0, 0, 0, 60 * 1024 * 1024},
+         "The address book was not read: the server sent 60.0 MB, more than it may "
+         "send."},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        book.deliverCut(c.cut);
+        EXPECT_EQ(dlg->cutNote()->text(), c.text);
+        EXPECT_EQ(dlg->cutNote()->isHidden(), c.text.isEmpty()) << c.text.toStdString();
+    }
 }
 
 } // namespace

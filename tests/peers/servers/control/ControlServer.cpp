@@ -438,6 +438,11 @@ int main(int argc, char* argv[])
         Ice::InitializationData init = peers::peerInitData(argc, argv);
         if (init.properties->getProperty("Ice.ThreadPool.Server.Size").empty())
             init.properties->setProperty("Ice.ThreadPool.Server.Size", "4");
+        // A member sends its requests one after the other without waiting for the answers (a
+        // board's creation and then its imported pages): the requests of one connection are
+        // served in the order they came, and only those of different connections at once.
+        if (init.properties->getProperty("Ice.ThreadPool.Server.Serialize").empty())
+            init.properties->setProperty("Ice.ThreadPool.Server.Serialize", "1");
         Ice::CommunicatorHolder holder(init);
         Ice::CommunicatorPtr communicator = holder.communicator();
 
