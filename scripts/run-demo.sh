@@ -13,6 +13,8 @@
 # then ends the run with "-stop" and stops the servers.
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
+#   ZT_DEMO_UNTIL_KEEPALIVE  1: the run leaves as soon as the control server has counted
+#                     its first keep-alive (ZT_DEMO_SECONDS is then the longest it stays)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
 #   ZT_DEMO_BIN       the built programs (default build/ci/bin; only with --inside, which
 #                     skips the set-up and expects an X server)
@@ -41,6 +43,7 @@ bin=${ZT_DEMO_BIN:-$repo/build/ci/bin}
 . "$repo/tests/peers/meeting-run.sh"
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
+until_keepalive=${ZT_DEMO_UNTIL_KEEPALIVE:-0}
 library=${ZT_DEMO_LIBRARY:-Parley}
 packed=${ZT_DEMO_PACKED:-libParley.so}
 prog=$work/program
@@ -210,7 +213,11 @@ wakeup_timers=11
 wakeup_goal=12
 wakeups_met=no
 if [ $logged_in -eq 1 ]; then
-  echo "run-demo: logged in; staying in the meeting for $seconds s"
+  if [ "$until_keepalive" = 1 ]; then
+    echo "run-demo: logged in; staying in the meeting until the first keep-alive, at most $seconds s"
+  else
+    echo "run-demo: logged in; staying in the meeting for $seconds s"
+  fi
   # The first seconds after the login still carry start-up work; the idle count begins after them.
   settle=$(( seconds > 10 ? 5 : 0 ))
   for _ in $(seq 1 "$settle"); do
@@ -228,6 +235,11 @@ if [ $logged_in -eq 1 ]; then
     date +%s.%N >"$work/wakeups.$i.time"
     thread_wakeups >"$work/wakeups.$i"
     last=$i
+    if [ "$until_keepalive" = 1 ] &&
+      [ "$("$bin/zt_peer_query" "$script_proxy" count keepAlive 2>/dev/null || echo 0)" -ge 1 ] 2>/dev/null; then
+      echo "run-demo: the control server counted a keep-alive after $(( settle + i )) s in the meeting"
+      break
+    fi
   done
   # "id name count" lines of what each thread added between snapshots $1 and $2; a thread
   # that started in between counts from zero, one that ended is not counted.

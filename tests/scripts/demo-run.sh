@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README's main job without its set-up: scripts/run-demo.sh --inside on the built
-# programs, in a work folder of its own, logged in long enough for one keep-alive. It
+# programs, in a work folder of its own, logged in until the control server has counted
+# one keep-alive (30 s after the login; at most 45 s). It
 # starts the launcher without arguments (the desktop's handler registration), opens the
 # meeting link, waits for the update run and the login, and ends the run with "-stop".
 #
@@ -12,7 +13,7 @@ repo=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd) || exit 1
 . "$repo/tests/peers/meeting-run.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-demo-XXXXXX")
-export ZT_DEMO_BIN=$build/bin ZT_DEMO_DIR=$work/demo ZT_DEMO_SECONDS=35
+export ZT_DEMO_BIN=$build/bin ZT_DEMO_DIR=$work/demo ZT_DEMO_SECONDS=45 ZT_DEMO_UNTIL_KEEPALIVE=1
 export ZENTOR_INSTANCE_BLOCK=zt-demo-$$
 trap 'rm -rf "$work"; instance_block_remove "$ZENTOR_INSTANCE_BLOCK"' EXIT
 # The test servers end with this script, however it ends.

@@ -460,6 +460,14 @@ TEST_F(OfficeRoutesTest, InstanceStoppedPartWayThroughALongExportIsEndedWithinOn
     const ScopedStepTimeout opening("MSPPTOpenFile", kSlowOpenMs);
     const QString deck = longDeck();
     ASSERT_FALSE(deck.isEmpty());
+    // The request after the time-out: a deck of one slide, on the same route, stored while
+    // the instance still answers.
+    officedocs::DeckSlide slide;
+    slide.shapes = {{100, 100, 200, 100, "#2040c0"}};
+    QString error;
+    ASSERT_TRUE(officedocs::store(officedocs::deckXml({slide}), "fodp", input("after-stop.pptx"),
+                                  "Impress MS PowerPoint 2007 XML", QString(), &error))
+        << error.toStdString();
     LogCapture log(ConversionEnv::programPath());
     const NewLogLines lines(log);
     // The whole deck's export would have had 120 times the limit (6 minutes): the wait
@@ -480,7 +488,8 @@ TEST_F(OfficeRoutesTest, InstanceStoppedPartWayThroughALongExportIsEndedWithinOn
     EXPECT_EQ(lines.count("step MSPPTExport timed out, the office instance was ended"), 1)
         << lines.tail("VPrnt").toStdString();
     // The stopped group is gone, not left stopped; the next request gets a new instance.
-    EXPECT_EQ(run(deck), 0);
+    EXPECT_EQ(run(input("after-stop.pptx")), 0);
+    EXPECT_EQ(lastRslt.pageFiles.size(), 1);
     EXPECT_NE(OfficeInstance::instance().processId(), stopped);
     EXPECT_NE(kill(stopped, 0), 0);
 }
