@@ -26,6 +26,8 @@ constexpr quint16 kStored = 0;
 constexpr quint16 kDeflated = 8;
 constexpr quint16 kEncrypted = 1;
 constexpr qint64 kChunk = 64 * 1024;
+// Larger than the directory of the most parts allowed with long names.
+constexpr qint64 kMaxDirectoryBytes = 64 << 20;
 
 struct Entry {
     QByteArray name;
@@ -151,6 +153,10 @@ bool readDirectory(QIODevice* device, int maxEntries, std::vector<Entry>* entrie
         return false;
     if (count > quint64(maxEntries)) {
         *error = QString("the package holds %1 parts, more than %2").arg(count).arg(maxEntries);
+        return false;
+    }
+    if (length > quint64(kMaxDirectoryBytes)) {
+        *error = "the package's directory is too large";
         return false;
     }
     QByteArray directory;

@@ -512,8 +512,11 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
 // A presentation of fewer slides in the office than its package lists, or with a slide
 // empty in the office whose part draws shapes, lost what the office could not read (its
 // memory ran out, say): no result of the rest alone. Empty slides of the document stay.
-int checkListedSlides(const RouteTexts& texts, CPPtCtrl& ppt, const OfficeArchive::Survey& package)
+// The calls are guarded as the open is.
+int checkListedSlides(RouteWatch& watch, const RouteTexts& texts, CPPtCtrl& ppt,
+                      const OfficeArchive::Survey& package)
 {
+    watch.arm(texts.openStep);
     const int slides = ppt.slideCount();
     QString lost;
     if (package.listedSlides >= 0 && slides < package.listedSlides)
@@ -526,10 +529,12 @@ int checkListedSlides(const RouteTexts& texts, CPPtCtrl& ppt, const OfficeArchiv
                        .arg(package.slideShapes.at(i))
                        .arg(i + 1);
     }
-    if (lost.isEmpty())
+    if (lost.isEmpty()) {
+        watch.disarm();
         return PagemillRslt::ERR_OK;
+    }
     logFailure(texts.openFailed, lost.toLocal8Bit());
-    return PagemillRslt::ERR_OPEN_DOC;
+    return watch.failure(texts.openStep, PagemillRslt::ERR_OPEN_DOC);
 }
 
 // Stores the open document as PDF under the work step and closes it under the quit step;
@@ -625,7 +630,7 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
     int officePages = -1;
     int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath, &package);
     if (code == PagemillRslt::ERR_OK)
-        code = checkListedSlides(kPptTexts, ppt, package);
+        code = checkListedSlides(watch, kPptTexts, ppt, package);
     if (code == PagemillRslt::ERR_OK) {
         zlog::VPrnt.detail("PPT openFile success!");
         ensurePrintFolder();
@@ -646,7 +651,7 @@ int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
     OfficeArchive::Survey package;
     int opened = openUnderWatch(watch, kPptTexts, ppt, m_copyPath, &package);
     if (opened == PagemillRslt::ERR_OK)
-        opened = checkListedSlides(kPptTexts, ppt, package);
+        opened = checkListedSlides(watch, kPptTexts, ppt, package);
     if (opened != PagemillRslt::ERR_OK)
         return opened;
     zlog::VPrnt.detail("PPT openFile success!");

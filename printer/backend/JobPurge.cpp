@@ -66,11 +66,11 @@ void waitAndPurge(int jobId, const std::string& queue)
         if (state == 0)
             return; // gone, or not the job this backend served
         // Stopped and held jobs (a filter failed, the service holds it) do not go on
-        // once the backend is done: they go as ended ones do.
-        if (state >= IPP_JSTATE_CANCELED || state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_HELD) {
+        // once the backend is done: they go as ended ones do. A job cancelled in the middle
+        // counts as ended while the service still ends its processes, and a purge then
+        // leaves it among the ended jobs: it is purged again until it is gone.
+        if (state >= IPP_JSTATE_CANCELED || state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_HELD)
             purge(jobId);
-            return;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
 }

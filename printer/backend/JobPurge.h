@@ -4,9 +4,9 @@
 // detached helper, started while the backend still has the print service's rights (the
 // job owner may not reach the service), waits for the backend to be done (told so, or its
 // end closing the pipe), then for the service to count the job ended, whatever its
-// outcome (the backend must have exited first), and purges it. Only when the backend runs
-// under the print service (PRINTER and DEVICE_URI set by it) and only the job of that id
-// in that queue.
+// outcome (the backend must have exited first), and purges it, again while the service
+// still lists it. Only when the backend runs under the print service (PRINTER and
+// DEVICE_URI set by it) and only the job of that id in that queue.
 #pragma once
 
 #include <string>

@@ -30,6 +30,18 @@ std::string errorLogAboveDebug(const std::string& path)
     return kept;
 }
 
+// The error log's lines of one job.
+std::string jobLines(const std::string& log, int jobId)
+{
+    std::istringstream in(log);
+    std::string line, kept;
+    const std::string tag = "[Job " + std::to_string(jobId) + "]";
+    while (std::getline(in, line))
+        if (line.find(tag) != std::string::npos)
+            kept += line + '\n';
+    return kept;
+}
+
 // The job's semaphore as the conversion of the job's user makes it: the name bears that
 // user's id (the test, as root, makes it for "nobody").
 class JobSemaphore {
@@ -282,7 +294,10 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
             << readFile(cups.dir() + "cups/log/error_log");
         const RunResult cancel = cups.client("cancel", {std::to_string(cancelledId)});
         EXPECT_EQ(cancel.exitCode, 0) << cancel.err;
-        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(cancelledId); }, 30000, 50)) << spool;
+        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(cancelledId); }, 30000, 50))
+            << spool << "\n"
+            << jobLines(readFile(cups.dir() + "cups/log/error_log"), cancelledId)
+            << cups.client("lpstat", {"-W", "completed", "-o", "ZTPrinter"}).out;
         EXPECT_TRUE(waitUntil([&] { return noPagesOf(cancelledId); }, 10000, 20))
             << pagesOf(cancelledId).size();
         EXPECT_FALSE(cancelledFinished.wait(0));
