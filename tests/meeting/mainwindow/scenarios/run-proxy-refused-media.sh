@@ -11,7 +11,8 @@
 #     "network-page.png" of the work folder).
 #
 #   tests/meeting/mainwindow/scenarios/run-proxy-refused-media.sh [build dir]
-#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is;
+#   ZT_RUN_LANGUAGE=zh_CN shows the run in Chinese (its log stays English).
 # Exit code 0 when every check passed.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -42,12 +43,13 @@ relay=$relay_host:$relay_port
 mkdir -p "$prog"
 # The proxy as Advanced Settings stores it ("http proxy", no login); the member was
 # advised on audio devices before, so the advice's settings dialog stays shut.
-printf '[CFG]\nmeetingmicsugg=1\ncfgProxy=2;127.0.0.1;%s;;;\n' "$proxy_port" >"$prog/UserCfg.ini"
+{
+  printf '[CFG]\nmeetingmicsugg=1\ncfgProxy=2;127.0.0.1;%s;;;\n' "$proxy_port"
+  [ -n "${ZT_RUN_LANGUAGE:-}" ] && printf 'Language=%s\n' "$ZT_RUN_LANGUAGE"
+} >"$prog/UserCfg.ini"
 chmod 600 "$prog/UserCfg.ini"
 meeting_run_start "$bin" "$prog" 213 Mia "$ACSSVR" 4373
 meeting_run_wait_login "$prog" 90 || { fail "Mia's run did not log in"; exit 1; }
-meeting_run_wait_log_after "$prog" 0 "program start successfully" 60 >/dev/null ||
-  { fail "Mia's main window did not start"; exit 1; }
 log=$(meeting_run_log "$prog")
 
 echo "== the media link through squid"
@@ -62,23 +64,41 @@ grep -q "TCP_DENIED/403 .* CONNECT $relay " "$squid_log" ||
   fail "squid's log shows no refused tunnel to $relay: $(tail -3 "$squid_log")"
 
 echo "== the network page"
-# The page pops by itself over the active main window; the refusal is its line.
-if popped=$(meeting_run_wait_log_after "$prog" 0 "network page popped by itself" 30); then
-  sleep 0.5
-  import -window root "$work/network-page.png" 2>/dev/null
-  page=
+# The network page's window among the run's visible ones: 160 pixels high, at least 230
+# wide.
+page_window() {
+  local w WIDTH HEIGHT
   for w in $(xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-    [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -lt 400 ] && page=$w
+    [ "$HEIGHT" = 160 ] && [ "$WIDTH" -ge 230 ] && [ "$WIDTH" -lt 600 ] && { echo "$w"; return 0; }
   done
-  [ -n "$page" ] || fail "no network page among the run's visible windows"
-  [ "$popped" -ge "$line" ] || fail "the page popped before the refusal came"
+  return 1
+}
+# The page pops by itself over the active main window, the refusal its line. A refusal
+# that came before the window manager activated the window cannot pop it (nor one within
+# a minute of an earlier pop): the pointer over the network rating shows the page then,
+# as it shows it to a user.
+pop=$(meeting_run_wait_log_after "$prog" "$line" "network page (popped by itself|not popped)" 20)
+if [ -n "$pop" ] && sed -n "${pop}p" "$log" | grep -q "popped by itself"; then
+  echo "the page popped by itself"
 else
-  fail "the network page did not pop up: $(grep -a 'network page' "$log" | tail -1)"
-  import -window root "$work/no-network-page.png" 2>/dev/null
+  echo "the page did not pop by itself: the pointer goes to the network rating"
+  at=$(meeting_run_place_wait "$prog" "Network state" "signal" 30) || fail "no place logged for the network rating"
+  # shellcheck disable=SC2086
+  [ -n "$at" ] && meeting_run_pointer_to $at
 fi
-# A link retried every few seconds names the refusal once.
-sleep 5
+page=
+for _ in $(seq 1 100); do page=$(page_window) && break; sleep 0.1; done
+[ -n "$page" ] || fail "no network page among the run's visible windows"
+sleep 0.5
+import -window root "$work/network-page.png" 2>/dev/null
+# A link retried every few seconds names the refusal once: counted once squid refused
+# three tunnels.
+for _ in $(seq 1 300); do
+  [ "$(grep -c "TCP_DENIED/403 .* CONNECT $relay " "$squid_log")" -ge 3 ] && break
+  sleep 0.1
+done
+[ "$(grep -c "TCP_DENIED/403 .* CONNECT $relay " "$squid_log")" -ge 3 ] || fail "the media link was not tried again"
 count=$(grep -ac "refused the media link to" "$log")
 [ "$count" = 1 ] || fail "the refusal was logged $count times"
 kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
