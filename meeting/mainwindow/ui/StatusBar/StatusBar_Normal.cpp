@@ -14,6 +14,7 @@
 #include "meeting/mainwindow/ui/StatusBar/UPingStatePage.h"
 #include "meeting/mainwindow/ui/StatusBar/bgMusicPage.h"
 #include "meeting/mainwindow/ui/SyncModebtn.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
@@ -140,6 +141,11 @@ StatusBar_Normal::StatusBar_Normal(QWidget* parent, Qt::WindowFlags f) : QWidget
     row->addWidget(m_netStatePage);
 
     m_netPage = new UPingStatePage(m_netStatePage);
+    // Where the network rating is (the pointer over it shows the network page), for
+    // support sessions and scripts.
+    new PlaceLogger(m_netStatePage, "Network state", [this] {
+        return QList<QPair<QString, QWidget*>>{{"signal", m_signal}};
+    });
 
     FlkInc* flk = dynamic_cast<FlkInc*>(ModuleRegistry::instance().model(MODULE_FERRYLINK));
     if (flk)

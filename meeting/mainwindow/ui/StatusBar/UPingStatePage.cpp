@@ -70,6 +70,11 @@ UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
     m_list = new QListWidget(this);
     m_list->setObjectName("UPingStateList");
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // A line longer than the page (a proxy's refusal) wraps: the page is too narrow to
+    // read it by scrolling sideways.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     layout->addWidget(title);
     layout->addWidget(m_list);
 
@@ -230,6 +235,8 @@ QString UPingStatePage::proxyRefusedText(const QString& proxy, const QString& ta
 void UPingStatePage::slot_ProxyRefused(QString proxy, QString target, int status)
 {
     const QString line = proxyRefusedText(proxy, target, status);
+    // No media link passes the proxy: the rating says so until the link rates itself.
+    setLevel(0);
     m_stateLabel->setToolTip(line);
     if (isVisible()) {
         addLines({line});

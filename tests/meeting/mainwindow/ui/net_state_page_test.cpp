@@ -166,6 +166,29 @@ TEST(NetStatePage, RefusedPopWithoutActiveWindowStillStartsThePause)
     EXPECT_TRUE(f.page->noAutoPopBox()->isVisible());
 }
 
+// A proxy that refuses the media link: the page pops with the refusal as a line that
+// wraps inside the page, and rates the network unusable.
+TEST(NetStatePage, AProxysRefusalPopsAsAWholeLine)
+{
+    PageFixture f;
+    ASSERT_TRUE(f.activate());
+    f.ping(20);
+    f.page->slot_ProxyRefused("127.0.0.1:3128", "127.0.0.1:5000", 403);
+    ASSERT_TRUE(f.page->isVisible());
+    EXPECT_EQ(f.page->stateLabel()->text(), "Network is unusable");
+    QListWidget* list = f.page->list();
+    ASSERT_EQ(list->count(), 2);
+    const QString line = list->item(1)->text();
+    EXPECT_EQ(line, "The proxy 127.0.0.1:3128 refused the media link to 127.0.0.1:5000 (status 403): its "
+                    "CONNECT rules must allow that port.");
+    EXPECT_EQ(f.page->stateLabel()->toolTip(), line);
+    ASSERT_TRUE(waitUntil([&] { return list->visualItemRect(list->item(1)).height() > 0; }, 10000));
+    const QRect shown = list->visualItemRect(list->item(1));
+    EXPECT_LE(shown.right(), list->viewport()->width()) << "the line runs past the page";
+    EXPECT_GT(shown.height(), 2 * list->visualItemRect(list->item(0)).height()) << "the line is not wrapped";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+}
+
 TEST(NetStatePage, DelayLabelPlacementAndHideTimer)
 {
     PageFixture f;
