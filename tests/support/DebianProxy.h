@@ -14,9 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "support/LoopbackPort.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,35 +52,6 @@ class DebianProxy {
     }
 
   private:
-    static int freeLoopbackPort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof addr;
-        int port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0)
-            port = ntohs(addr.sin_port);
-        if (fd >= 0)
-            ::close(fd);
-        return port;
-    }
-
-    static bool answers(int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return ok;
-    }
-
     // The shipped file with the user's changes.
     QByteArray configText(int port, const QStringList& userLines) const
     {
@@ -117,7 +87,7 @@ class DebianProxy {
     void start(const QStringList& userLines)
     {
         stop();
-        const int port = freeLoopbackPort();
+        const int port = loopback::freePort();
         QFile config(m_dir.filePath(name() + ".conf"));
         const QByteArray text = configText(port, userLines);
         if (port == 0 || text.isEmpty() || !config.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -139,7 +109,7 @@ class DebianProxy {
         }
         const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            if (answers(port)) {
+            if (loopback::answers(port)) {
                 m_port = port;
                 return;
             }

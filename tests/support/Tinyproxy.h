@@ -10,9 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "support/LoopbackPort.h"
+
 #include <unistd.h>
 
 class Tinyproxy {
@@ -39,39 +38,10 @@ class Tinyproxy {
     int forwarded() const { return static_cast<int>(log().count("Established connection to host")); }
 
   private:
-    static int freeLoopbackPort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof addr;
-        int port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0)
-            port = ntohs(addr.sin_port);
-        if (fd >= 0)
-            ::close(fd);
-        return port;
-    }
-
-    static bool answers(int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return ok;
-    }
-
     void start(const QString& user, const QString& password)
     {
         stop();
-        const int port = freeLoopbackPort();
+        const int port = loopback::freePort();
         QFile config(m_dir.filePath("tinyproxy.conf"));
         if (port == 0 || !config.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
@@ -90,7 +60,7 @@ class Tinyproxy {
             return;
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            if (answers(port)) {
+            if (loopback::answers(port)) {
                 m_port = port;
                 return;
             }
