@@ -79,7 +79,7 @@ page_window() {
 # a minute of an earlier pop): the pointer over the network rating shows the page then,
 # as it shows it to a user.
 pop=$(meeting_run_wait_log_after "$prog" "$line" "network page (popped by itself|not popped)" 20)
-if [ -n "$pop" ] && sed -n "${pop}p" "$log" | grep -q "popped by itself"; then
+if [ -n "$pop" ] && grep -q "popped by itself" < <(sed -n "${pop}p" "$log"); then
   echo "the page popped by itself"
 else
   echo "the page did not pop by itself: the pointer goes to the network rating"
