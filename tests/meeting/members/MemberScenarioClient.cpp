@@ -31,11 +31,15 @@
 //                                  "@file": the list in that file of the sync folder)
 //   wait absent <nick> | wait nickname <nick> | wait actor <nick> <bits>
 //   wait visible <nick> yes|no | wait locked yes|no | wait right <n> yes|no
+//                                  (actor and visible follow the member they first find
+//                                  by that nickname through a rename)
 //   wait codes <c,c,...>           the own member's right codes
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
 //   wait log <n> <text>            at least n lines of the client's log contain the text
+//   hold log <n> <text>            the same without taking events: what comes meanwhile
+//                                  (call-backs) is taken in one batch by the next step
 //   call <name> <phone> [self]     the server calls the number ("self": the own account)
 //   hangup <phone>                 the server hangs up the call of that number (invited by
 //                                  this client, or a telephone member in the meeting)
@@ -84,6 +88,7 @@
 #include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
+#include "MemberTable.h"
 #include "NoticeSteps.h"
 #include "QuestionSteps.h"
 #include "ShareSteps.h"
@@ -109,6 +114,7 @@
 #include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -152,34 +158,9 @@ struct StatusAnswer {
 class ScenarioClient : public QObject {
   public:
     ScenarioClient(QString syncDir, const QString& pictureDir, ZtPeers::ScriptPrx script)
-        : m_syncDir(std::move(syncDir)), m_script(std::move(script)),
-          m_video(
-              pictureDir, [this](const QString& nick) { return idOf(nick); },
-              [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                  return wait(c, ms, why, what);
-              }),
-          m_media(
-              pictureDir, [this](const QString& nick) { return idOf(nick); },
-              [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                  return wait(c, ms, why, what);
-              }),
-          m_share(pictureDir, [this](const std::function<bool()>& c, int ms, QString& why,
-                                     const QString& what) { return wait(c, ms, why, what); }),
-          m_chat([this](const QString& nick) { return idOf(nick); },
-                 [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                     return wait(c, ms, why, what);
-                 }),
-          m_boards([this](const QString& nick) { return idOf(nick); },
-                   [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                       return wait(c, ms, why, what);
-                   }),
-          m_questions([this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-              return wait(c, ms, why, what);
-          }),
-          m_notices([this](const QString& nick) { return idOf(nick); },
-                    [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                        return wait(c, ms, why, what);
-                    })
+        : m_syncDir(std::move(syncDir)), m_script(std::move(script)), m_video(pictureDir, nickIds(), waits()),
+          m_media(pictureDir, nickIds(), waits()), m_share(pictureDir, waits()), m_chat(nickIds(), waits()),
+          m_boards(nickIds(), waits()), m_questions(waits()), m_notices(nickIds(), waits())
     {
         m_chat.attach();
         m_boards.attach();
@@ -281,20 +262,20 @@ class ScenarioClient : public QObject {
         return n;
     }
 
-    MemberInfo* byName(const QString& nick) const
-    {
-        const MembersMap all = members()->getMembers(false);
-        for (MemberInfo* m : all)
-            if (QString::fromStdString(m->member.nickname) == nick)
-                return m;
-        return nullptr;
-    }
-    short idOf(const QString& nick) const
-    {
-        MemberInfo* m = byName(nick);
-        return m ? m->member.termID : 0;
-    }
+    MemberInfo* byName(const QString& nick) const { return scenario::byName(members(), nick); }
+    short idOf(const QString& nick) const { return scenario::idOf(members(), nick); }
     QString markPath(const QString& label) const { return m_syncDir + "/" + label; }
+    // The look-up and the wait that the step classes share.
+    ChatSteps::IdOf nickIds()
+    {
+        return [this](const QString& nick) { return idOf(nick); };
+    }
+    ChatSteps::Wait waits()
+    {
+        return [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+            return wait(c, ms, why, what);
+        };
+    }
 
     // Asked again after each batch of events this thread takes (call-backs and answers come
     // as events) and every 50 ms for what changes without one (another client's mark, a log
@@ -326,12 +307,7 @@ class ScenarioClient : public QObject {
         };
 #ifdef ZT_MEMBER_PANEL
         bool panelOk = false;
-        if (panelsteps::step(
-                w, timeoutMs, why,
-                [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
-                    return wait(c, ms, why, what);
-                },
-                panelOk))
+        if (panelsteps::step(w, timeoutMs, why, waits(), panelOk))
             return panelOk;
 #endif
         if (verb == "login") {
@@ -360,7 +336,21 @@ class ScenarioClient : public QObject {
             return true;
         }
         if (verb == "print") {
-            print();
+            scenario::printTable(members());
+            return true;
+        }
+        if (verb == "hold" && w.value(1) == "log") {
+            // As "wait log", but the events wait meanwhile: the call-backs that come are
+            // taken in one batch by the next step.
+            const QString line = w.mid(3).join(' ');
+            const QDeadlineTimer deadline(timeoutMs);
+            while (g_log->count(line) < w.value(2).toInt()) {
+                if (deadline.hasExpired()) {
+                    why = "timed out waiting for " + w.mid(1).join(' ');
+                    return false;
+                }
+                QThread::msleep(50);
+            }
             return true;
         }
         if (verb == "mark") {
@@ -524,17 +514,27 @@ class ScenarioClient : public QObject {
             return wait([&] { return !byName(arg); }, timeoutMs, why, text);
         if (what == "nickname")
             return wait([&] { return byName(arg) != nullptr; }, timeoutMs, why, text);
-        if (what == "actor")
-            return wait(
+        if (what == "actor") {
+            const auto named = scenario::follow(m, arg);
+            const bool changed = wait(
                 [&] {
-                    MemberInfo* info = byName(arg);
+                    MemberInfo* info = named();
                     return info && info->member.actor == w.value(2).toInt();
                 },
                 timeoutMs, why, text);
-        if (what == "visible")
+            if (!changed)
+                why += " (the table holds " + scenario::actorsText(m) + ")";
+            return changed;
+        }
+        if (what == "visible") {
+            const auto named = scenario::follow(m, arg);
             return wait(
-                [&] { return idOf(arg) && m->isMemberVisible(idOf(arg), false) == (w.value(2) == "yes"); },
+                [&] {
+                    MemberInfo* info = named();
+                    return info && m->isMemberVisible(info->member.termID, false) == (w.value(2) == "yes");
+                },
                 timeoutMs, why, text);
+        }
         if (what == "locked")
             return wait([&] { return m->isRoomLocked() == (arg == "yes"); }, timeoutMs, why, text);
         if (what == "right")
@@ -659,26 +659,6 @@ class ScenarioClient : public QObject {
             if (code != "-")
                 out.push_back(static_cast<Ice::Byte>(code.toInt()));
         return out;
-    }
-
-    void print() const
-    {
-        MemberLib* m = members();
-        const short own = m->getMyTermID();
-        std::map<short, MemberInfo*> sorted;
-        for (MemberInfo* info : m->getMembers(false))
-            sorted[info->member.termID] = info;
-        std::printf("client %s (term %d) member table:\n", qPrintable(m->getNickname(own)), own);
-        QStringList visible;
-        for (const auto& [id, info] : sorted) {
-            const Conference::Member& x = info->member;
-            std::printf("%d %s actor=%d audio=%d bind=%d type=%d\n", x.termID, x.nickname.c_str(), x.actor,
-                        static_cast<int>(x.audioStatus), x.bindID, x.termType);
-            if (info->visible)
-                visible << QString::number(id);
-        }
-        std::printf("visible to %s: %s\n", qPrintable(m->getNickname(own)), qPrintable(visible.join(' ')));
-        std::fflush(stdout);
     }
 
     QString m_syncDir;
