@@ -33,15 +33,7 @@ template <class Read> Timing offerAnswer(const Conference::PageToDatas& offered,
     {
         KBoardController boards;
         boards.setBoardFolder(dir.path());
-        Conference::WhiteBoardDescribe d{};
-        d.tid = {2, ++index};
-        d.type = Conference::WBBOARD_TYPE(0);
-        d.name = "plan";
-        d.width = 1280;
-        d.height = 720;
-        d.pageCount = pageCount;
-        d.scale = Conference::WBS_STEP1;
-        d.allAllow = true;
+        const Conference::WhiteBoardDescribe d = boardDescribe(2, ++index, "plan", 0, pageCount);
         meeting.board.s_create(d, 2);
         KBoard* board = boards.board(d.tid);
         if (!board)
