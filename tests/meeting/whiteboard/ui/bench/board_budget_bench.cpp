@@ -13,7 +13,6 @@
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
-#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
@@ -117,9 +116,7 @@ Run handle(const C::PageToDatas& offered)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     ActionMgr::instance().initActions();
     boardMeeting().reset(C::DEMO_AT | C::HOST_AT, {boardsvc::kRightCreateBoards}, C::SYNC_MODE_SYNC);
