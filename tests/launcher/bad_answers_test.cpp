@@ -5,15 +5,13 @@
 #include "UpdateDriverFixture.h"
 #include "launcher/ui/MainDlg.h"
 #include "launcher/ui/StallWatch.h"
+#include "support/LoopbackPort.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <map>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace badanswers_test {
@@ -169,27 +167,13 @@ TEST_F(BadAnswersTest, ARepeatedFailureIsLoggedOnceWithItsCount)
     EXPECT_NE(text.find("answer refused 3 time(s) for file UpdateInfo.ini"), std::string::npos);
 }
 
-// A port nothing listens on (taken from the system, then let go).
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // The proxy of the settings cannot be reached: the run names the proxy, its host, port
 // and error, not the server it could not ask.
 TEST_F(BadAnswersTest, AnUnreachableProxyIsNamedWithItsHostPortAndError)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart});
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
-    const std::string proxy = "127.0.0.1:" + std::to_string(closedPort());
+    const std::string proxy = "127.0.0.1:" + std::to_string(loopback::freePort());
     writeFileText(prog + "UserCfg.ini",
                   "[CFG]\nTrustedServers=127.0.0.1\ncfgProxy=2;127.0.0.1;" + proxy.substr(10) + ";;;\n");
     scriptReply("2.0.0.0");

@@ -8,8 +8,6 @@
 #include "launcher/update/UpdateItems.h"
 #include "support/TestCa.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,9 +28,8 @@ TEST(UpdateServerTrust, PrivateCaThroughTheStandardOverrides)
     UpdateStub stub(root + "srv", 1, 0, ca.certFile().toStdString(), ca.keyFile().toStdString());
     ASSERT_TRUE(stub.isRunning());
     ASSERT_NE(stub.httpsPort(), 0);
-    QTemporaryDir certDir;
-    ASSERT_TRUE(QFile::copy(ca.caFile(), certDir.filePath("company-ca.pem")));
-    ASSERT_EQ(QProcess::execute("openssl", {"rehash", certDir.path()}), 0);
+    const QString certDir = ca.caFolder();
+    ASSERT_FALSE(certDir.isEmpty()) << ca.error().toStdString();
     const struct {
         const char* what;
         QString certFile;
@@ -41,15 +38,12 @@ TEST(UpdateServerTrust, PrivateCaThroughTheStandardOverrides)
     } cases[] = {
         {"the CA in SSL_CERT_FILE", ca.caFile(), "", true},
         {"another CA in SSL_CERT_FILE", ca.otherCaFile(), "", false},
-        {"the CA in SSL_CERT_DIR", ca.otherCaFile(), certDir.path(), true},
+        {"the CA in SSL_CERT_DIR", ca.otherCaFile(), certDir, true},
     };
+    TrustOverrides trust;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        qputenv("SSL_CERT_FILE", c.certFile.toLocal8Bit());
-        if (c.certDir.isEmpty())
-            qunsetenv("SSL_CERT_DIR");
-        else
-            qputenv("SSL_CERT_DIR", c.certDir.toLocal8Bit());
+        trust.set(c.certFile, c.certDir);
         CMutilThreadMgr mgr;
         mgr.SetStallTime(1500);
         ASSERT_TRUE(mgr.SetSverInfo("https://127.0.0.1:" + std::to_string(stub.httpsPort()) + "/v2"));
@@ -68,8 +62,6 @@ TEST(UpdateServerTrust, PrivateCaThroughTheStandardOverrides)
             EXPECT_TRUE(file.content.empty());
         }
     }
-    qunsetenv("SSL_CERT_FILE");
-    qunsetenv("SSL_CERT_DIR");
 }
 
 } // namespace

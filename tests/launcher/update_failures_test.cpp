@@ -2,15 +2,13 @@
 // that is not the description's, answers cut short, a server that refuses connections,
 // damaged files, oversized or unsafe descriptions. Each names the file or host and why.
 #include "UpdateDriverFixture.h"
+#include "support/LoopbackPort.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
 #include <map>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace updatedriver_test {
@@ -84,37 +82,11 @@ TEST_F(UpdateFailureTest, AServerThatCutsAPackageShortEndsTheRunInSecondsNamingT
     EXPECT_FALSE(pathExists(prog + "started.txt"));
 }
 
-// A port nothing listens on (taken from the system, then let go).
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool listening(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return open;
-}
-
 TEST_F(UpdateFailureTest, AnUpdateServerThatRefusesConnectionsIsNamedWithItsPort)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart});
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
-    const std::string port = std::to_string(closedPort());
+    const std::string port = std::to_string(loopback::freePort());
     const struct {
         std::string servers;
         std::string named;
@@ -125,7 +97,7 @@ TEST_F(UpdateFailureTest, AnUpdateServerThatRefusesConnectionsIsNamedWithItsPort
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.servers);
-        if (c.named == "127.0.0.1:80" && listening(80))
+        if (c.named == "127.0.0.1:80" && loopback::answers(80))
             continue; // this machine serves port 80
         scriptReply("2.0.0.0", {}, c.servers);
         CCmdParamList::instance().clear();

@@ -14,6 +14,7 @@
 # folder of their own under TMPDIR (named in <dir>/squid.logs), which stop removes, as
 # the given folder may be closed to other users.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/loopback-server.sh"
 cmd=${1:-}
 dir=${2:-}
 [ -n "$dir" ] || { echo "usage: squid.sh start|stop dir" >&2; exit 2; }
@@ -22,26 +23,13 @@ exe=/usr/sbin/squid
 shipped=/etc/squid/squid.conf
 [ -x "$exe" ] && [ -r "$shipped" ] || { echo "squid.sh: no squid (scripts/install-deps.sh installs it)" >&2; exit 1; }
 
-alive() { [ -e "/proc/$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$exe" ]; }
-
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
 stop_proxy() {
   local pid
   [ -f "$dir/squid.run.pid" ] || return 0
   read -r pid <"$dir/squid.run.pid"
-  if alive "$pid"; then
-    # squid waits half a minute for open connections after a TERM: a test's proxy has
-    # nothing to finish.
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 1 10); do alive "$pid" || break; sleep 0.05; done
-    alive "$pid" && kill -KILL "$pid" 2>/dev/null
-    for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.05; done
-  fi
+  # squid waits half a minute for open connections after a TERM: a test's proxy has
+  # nothing to finish.
+  server_end "$pid" "$exe" 10 100
   rm -f "$dir/squid.run.pid"
   if [ -f "$dir/squid.logs" ]; then
     # What the run left stays readable in the given folder.
@@ -60,23 +48,16 @@ start)
     logs=$(mktemp -d "${TMPDIR:-/tmp}/zt-squid-XXXXXX") || exit 1
     chmod 0777 "$logs"
     echo "$logs" >"$dir/squid.logs"
-    port=$(free_port)
+    port=$(loopback_free_port)
     {
       sed -E "s/^http_port [0-9]+$/http_port 127.0.0.1:$port/" "$shipped"
       printf 'pid_filename %s\naccess_log %s\ncache_log %s\n' "$logs/squid.pid" "$logs/access.log" "$logs/cache.log"
     } >"$dir/squid.conf"
-    "$exe" -N -f "$dir/squid.conf" >>"$dir/squid.out" 2>&1 </dev/null &
-    pid=$!
-    echo "$pid" >"$dir/squid.run.pid"
-    for _ in $(seq 1 600); do
-      kill -0 "$pid" 2>/dev/null || break
-      if answers "$port"; then
-        printf 'SQUID_PORT=%s\nSQUID_ADDRESS=127.0.0.1:%s\nSQUID_LOG=%s\n' "$port" "$port" \
-          "$logs/access.log" >"$dir/squid.env"
-        exit 0
-      fi
-      sleep 0.05
-    done
+    if server_run "$dir/squid.out" "$dir/squid.run.pid" "$port" 600 "$exe" -N -f "$dir/squid.conf"; then
+      printf 'SQUID_PORT=%s\nSQUID_ADDRESS=127.0.0.1:%s\nSQUID_LOG=%s\n' "$port" "$port" \
+        "$logs/access.log" >"$dir/squid.env"
+      exit 0
+    fi
     stop_proxy
   done
   echo "squid.sh: squid did not start (see $dir/squid.out and $dir/cache.log)" >&2

@@ -9,29 +9,18 @@
 # tinyproxy.env names TINYPROXY_PORT, TINYPROXY_ADDRESS (127.0.0.1:port) and TINYPROXY_LOG,
 # where each request it passes on leaves "Established connection to host".
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/loopback-server.sh"
 cmd=${1:-}
 dir=${2:-}
 [ -n "$dir" ] || { echo "usage: tinyproxy.sh start|stop dir [user password]" >&2; exit 2; }
 mkdir -p "$dir" && dir=$(cd "$dir" && pwd)
 exe=$(command -v tinyproxy) || { echo "tinyproxy.sh: no tinyproxy (scripts/install-deps.sh installs it)" >&2; exit 1; }
 
-alive() { [ -e "/proc/$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$exe")" ]; }
-
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
 stop_proxy() {
   local pid
   [ -f "$dir/tinyproxy.pid" ] || return 0
   read -r pid <"$dir/tinyproxy.pid"
-  if alive "$pid"; then
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.05; done
-    alive "$pid" && kill -KILL "$pid" 2>/dev/null
-  fi
+  server_end "$pid" "$(readlink -f "$exe")" 100
   rm -f "$dir/tinyproxy.pid"
 }
 
@@ -40,25 +29,18 @@ start)
   stop_proxy
   # A port found free may be taken before tinyproxy binds it: then another is tried.
   for _ in 1 2 3 4 5; do
-    port=$(free_port)
+    port=$(loopback_free_port)
     {
       printf 'Port %s\nListen 127.0.0.1\nTimeout 30\nMaxClients 50\nLogLevel Connect\n' "$port"
       printf 'LogFile "%s"\n' "$dir/tinyproxy.log"
       [ -n "${3:-}" ] && printf 'BasicAuth %s %s\n' "$3" "${4:-}"
     } >"$dir/tinyproxy.conf"
     chmod 600 "$dir/tinyproxy.conf"
-    "$exe" -d -c "$dir/tinyproxy.conf" >>"$dir/tinyproxy.out" 2>&1 </dev/null &
-    pid=$!
-    echo "$pid" >"$dir/tinyproxy.pid"
-    for _ in $(seq 1 200); do
-      kill -0 "$pid" 2>/dev/null || break
-      if answers "$port"; then
-        printf 'TINYPROXY_PORT=%s\nTINYPROXY_ADDRESS=127.0.0.1:%s\nTINYPROXY_LOG=%s\n' "$port" "$port" \
-          "$dir/tinyproxy.log" >"$dir/tinyproxy.env"
-        exit 0
-      fi
-      sleep 0.05
-    done
+    if server_run "$dir/tinyproxy.out" "$dir/tinyproxy.pid" "$port" 200 "$exe" -d -c "$dir/tinyproxy.conf"; then
+      printf 'TINYPROXY_PORT=%s\nTINYPROXY_ADDRESS=127.0.0.1:%s\nTINYPROXY_LOG=%s\n' "$port" "$port" \
+        "$dir/tinyproxy.log" >"$dir/tinyproxy.env"
+      exit 0
+    fi
     stop_proxy
   done
   echo "tinyproxy.sh: tinyproxy did not start (see $dir/tinyproxy.out)" >&2

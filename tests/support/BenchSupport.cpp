@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "platform/Allocator.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -22,6 +24,14 @@
 extern char** environ;
 
 namespace bench {
+
+void startWidgetProcess()
+{
+    platform::keepFreedMemory();
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (!qpa || !*qpa)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
 namespace {
 
 double seconds(const rusage& u)

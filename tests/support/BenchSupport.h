@@ -15,6 +15,11 @@
 
 namespace bench {
 
+// The start of a benchmark of widgets, before its QApplication: freed memory kept as the
+// launcher keeps it (platform::keepFreedMemory), and the widgets offscreen unless
+// QT_QPA_PLATFORM names a platform.
+void startWidgetProcess();
+
 // User plus system CPU seconds of the whole process (every thread).
 double processCpuSeconds();
 // User plus system CPU seconds of the calling thread.

@@ -1,9 +1,11 @@
 // A certificate authority made by the test (openssl), and a server certificate for
 // 127.0.0.1 it signed: what a company's own CA and its servers look like. The CA's
 // certificate alone is the bundle a user's SSL_CERT_FILE would name. Files live in a
-// folder of the object's own.
+// folder of the object's own. TrustOverrides sets the standard overrides of the trusted
+// certificates for a test's cases.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -19,6 +21,17 @@ class TestCa {
     QString keyFile() const { return m_dir.filePath("server.key"); }
     // A bundle without this CA: another CA's certificate only.
     QString otherCaFile() const { return m_dir.filePath("other-ca.pem"); }
+    // A folder of certificates as OpenSSL reads one, the CA's named by its hash: what a
+    // user's SSL_CERT_DIR would name. Empty when it could not be made (see error()).
+    QString caFolder()
+    {
+        const QString folder = m_dir.filePath("certs");
+        const QString copy = folder + "/company-ca.pem";
+        if (!QDir().mkpath(folder) || (!QFile::exists(copy) && !QFile::copy(caFile(), copy)) ||
+            !run({"rehash", folder}))
+            return QString();
+        return folder;
+    }
 
   private:
     bool run(const QStringList& args)
@@ -60,4 +73,26 @@ class TestCa {
     QTemporaryDir m_dir;
     bool m_ok = false;
     QString m_error;
+};
+
+// SSL_CERT_FILE and SSL_CERT_DIR for one case after another (an empty folder unsets
+// SSL_CERT_DIR); both are unset when the object goes, a failed case's too.
+class TrustOverrides {
+  public:
+    TrustOverrides() = default;
+    TrustOverrides(const TrustOverrides&) = delete;
+    TrustOverrides& operator=(const TrustOverrides&) = delete;
+    ~TrustOverrides()
+    {
+        qunsetenv("SSL_CERT_FILE");
+        qunsetenv("SSL_CERT_DIR");
+    }
+    void set(const QString& certFile, const QString& certDir)
+    {
+        qputenv("SSL_CERT_FILE", certFile.toLocal8Bit());
+        if (certDir.isEmpty())
+            qunsetenv("SSL_CERT_DIR");
+        else
+            qputenv("SSL_CERT_DIR", certDir.toLocal8Bit());
+    }
 };

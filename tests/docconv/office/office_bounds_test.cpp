@@ -8,6 +8,7 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/OfficeDocuments.h"
+#include "docconv/support/OfficeWorkerSuite.h"
 #include "docconv/support/ZipPackages.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
@@ -22,52 +23,8 @@ namespace {
 
 const ConversionEnv& g_boundsEnv = ConversionEnv::instance();
 
-class OfficeBoundsTest : public ::testing::Test {
+class OfficeBoundsTest : public OfficeWorkerSuite {
   protected:
-    static void SetUpTestSuite()
-    {
-        receiver = new QObject;
-        worker = new CovDoc2EmfThread;
-        QObject::connect(worker, &CovDoc2EmfThread::s_covSuccess, receiver,
-                         [](const QString&, const CovDoc2EmfThread::CovRslt& rslt) {
-                             pages = rslt.pageFiles;
-                             lastCode = 0;
-                             ++ends;
-                         });
-        QObject::connect(worker, &CovDoc2EmfThread::s_covFails, receiver,
-                         [](const QString&, PagemillRslt::COVER_ERR_DEF err) {
-                             pages.clear();
-                             lastCode = err;
-                             ++ends;
-                         });
-        worker->start();
-    }
-    static void TearDownTestSuite()
-    {
-        worker->quit();
-        worker->wait();
-        delete worker;
-        delete receiver;
-    }
-    void TearDown() override
-    {
-        for (const QString& page : pages)
-            QFile::remove(page);
-        pages.clear();
-    }
-
-    static int run(const QString& path)
-    {
-        const int before = ends;
-        PagemillItem item;
-        item.filePath = path;
-        worker->startItem(item);
-        EXPECT_TRUE(waitUntil([&] { return ends > before; }, 120000)) << path.toStdString();
-        return lastCode;
-    }
-
-    static QString input(const QString& name) { return ConversionEnv::inputFolder() + name; }
-
     // The package at path made again with each part passed through change (which may drop
     // it by returning false); false when it cannot be read or written.
     static bool
@@ -90,19 +47,7 @@ class OfficeBoundsTest : public ::testing::Test {
         return !parts.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                out.write(zippkg::package(parts)) > 0;
     }
-
-    static QObject* receiver;
-    static CovDoc2EmfThread* worker;
-    static int ends;
-    static int lastCode;
-    static QStringList pages;
 };
-
-QObject* OfficeBoundsTest::receiver = nullptr;
-CovDoc2EmfThread* OfficeBoundsTest::worker = nullptr;
-int OfficeBoundsTest::ends = 0;
-int OfficeBoundsTest::lastCode = -1;
-QStringList OfficeBoundsTest::pages;
 
 officedocs::DeckSlide squareSlide()
 {
@@ -153,7 +98,7 @@ TEST_F(OfficeBoundsTest, PackagesThatInflatePastTheBoundAreRefusedBeforeTheOffic
         EXPECT_EQ(log.count(c.startedLine), 0);
         // The same document without the blanks converts.
         EXPECT_EQ(run(plain), 0);
-        EXPECT_EQ(pages.size(), 1);
+        EXPECT_EQ(lastRslt.pageFiles.size(), 1);
     }
 }
 
@@ -167,13 +112,12 @@ TEST_F(OfficeBoundsTest, SlidesTheOfficeWouldLeaveEmptyFailTheConversionAndEmpty
                           "fodp", deck, "Impress MS PowerPoint 2007 XML", QString(), &error))
         << error.toStdString();
     ASSERT_EQ(run(deck), 0);
-    ASSERT_EQ(pages.size(), 3);
-    const QImage empty(pages.at(1));
+    ASSERT_EQ(lastRslt.pageFiles.size(), 3);
+    const QImage empty(lastRslt.pageFiles.at(1));
     ASSERT_FALSE(empty.isNull());
     EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), QColor(Qt::white));
-    EXPECT_NE(
-        QImage(pages.at(0)).pixelColor(QImage(pages.at(0)).width() / 4, QImage(pages.at(0)).height() / 3),
-        QColor(Qt::white));
+    const QImage first(lastRslt.pageFiles.at(0));
+    EXPECT_NE(first.pixelColor(first.width() / 4, first.height() / 3), QColor(Qt::white));
 
     // The office leaves out a slide part it cannot parse, or one that is missing, and
     // shows an empty page in its place: the conversion fails instead.
@@ -200,7 +144,7 @@ TEST_F(OfficeBoundsTest, SlidesTheOfficeWouldLeaveEmptyFailTheConversionAndEmpty
         LogCapture log(ConversionEnv::programPath());
         EXPECT_EQ(run(input(c.name)), PagemillRslt::ERR_OPEN_DOC);
         EXPECT_EQ(log.count(c.reason), 1) << log.lines().join('\n').toStdString();
-        EXPECT_TRUE(pages.isEmpty());
+        EXPECT_TRUE(lastRslt.pageFiles.isEmpty());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/OfficeDocuments.h"
+#include "docconv/support/OfficeWorkerSuite.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
@@ -22,53 +23,13 @@ namespace {
 
 const ConversionEnv& g_routesEnv = ConversionEnv::instance();
 
-class OfficeRoutesTest : public ::testing::Test {
+class OfficeRoutesTest : public OfficeWorkerSuite {
   protected:
-    static void SetUpTestSuite()
-    {
-        receiver = new QObject;
-        worker = new CovDoc2EmfThread;
-        QObject::connect(worker, &CovDoc2EmfThread::s_covSuccess, receiver,
-                         [](const QString&, const CovDoc2EmfThread::CovRslt& rslt) {
-                             lastRslt = rslt;
-                             lastCode = 0;
-                             ++ends;
-                         });
-        QObject::connect(worker, &CovDoc2EmfThread::s_covFails, receiver,
-                         [](const QString&, PagemillRslt::COVER_ERR_DEF err) {
-                             lastRslt = CovDoc2EmfThread::CovRslt();
-                             lastCode = err;
-                             ++ends;
-                         });
-        worker->start();
-    }
-    static void TearDownTestSuite()
-    {
-        worker->quit();
-        worker->wait();
-        delete worker;
-        delete receiver;
-    }
     void TearDown() override
     {
-        for (const QString& page : lastRslt.pageFiles)
-            QFile::remove(page);
-        lastRslt = CovDoc2EmfThread::CovRslt();
+        OfficeWorkerSuite::TearDown();
         worker->setStrictWatchdog(false);
     }
-
-    static int run(const QString& path, const QMap<QString, QString>& params = {})
-    {
-        const int before = ends;
-        PagemillItem item;
-        item.filePath = path;
-        item.params = params;
-        worker->startItem(item);
-        EXPECT_TRUE(waitUntil([&] { return ends > before; }, 120000)) << path.toStdString();
-        return lastCode;
-    }
-
-    static QString input(const QString& name) { return ConversionEnv::inputFolder() + name; }
 
     static QImage page(int i) { return QImage(lastRslt.pageFiles.value(i)); }
 
@@ -85,19 +46,7 @@ class OfficeRoutesTest : public ::testing::Test {
         const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
         return QDir().mkpath(blocker + "/inside") ? blocker : QString();
     }
-
-    static QObject* receiver;
-    static CovDoc2EmfThread* worker;
-    static int ends;
-    static int lastCode;
-    static CovDoc2EmfThread::CovRslt lastRslt;
 };
-
-QObject* OfficeRoutesTest::receiver = nullptr;
-CovDoc2EmfThread* OfficeRoutesTest::worker = nullptr;
-int OfficeRoutesTest::ends = 0;
-int OfficeRoutesTest::lastCode = -1;
-CovDoc2EmfThread::CovRslt OfficeRoutesTest::lastRslt;
 
 TEST_F(OfficeRoutesTest, TextDocumentsBecomeOnePicturePerPage)
 {

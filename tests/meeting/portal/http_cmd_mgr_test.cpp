@@ -577,10 +577,8 @@ TEST_F(HttpCmdMgrTest, PrivateCaAndRefusedTunnelsAreNamed)
     PortalStub tls({"--tls-cert", ca.certFile(), "--tls-key", ca.keyFile()});
     ASSERT_TRUE(tls.isRunning());
     const QString portal = QStringLiteral("127.0.0.1:%1").arg(tls.port());
-    // A folder of certificates as OpenSSL reads one: named by their hashes.
-    QTemporaryDir certDir;
-    ASSERT_TRUE(QFile::copy(ca.caFile(), certDir.filePath("company-ca.pem")));
-    ASSERT_EQ(QProcess::execute("openssl", {"rehash", certDir.path()}), 0);
+    const QString certDir = ca.caFolder();
+    ASSERT_FALSE(certDir.isEmpty()) << ca.error().toStdString();
     DebianProxy squid(DebianProxy::Squid);
     ASSERT_TRUE(squid.isRunning()) << squid.output().toStdString();
     DebianProxy tinyproxy(DebianProxy::Tinyproxy);
@@ -605,19 +603,16 @@ TEST_F(HttpCmdMgrTest, PrivateCaAndRefusedTunnelsAreNamed)
     } cases[] = {
         {"the CA in SSL_CERT_FILE", ca.caFile(), "", nullptr, trusted},
         {"another CA in SSL_CERT_FILE", ca.otherCaFile(), "", nullptr, untrusted},
-        {"the CA in SSL_CERT_DIR", ca.otherCaFile(), certDir.path(), nullptr, trusted},
+        {"the CA in SSL_CERT_DIR", ca.otherCaFile(), certDir, nullptr, trusted},
         {"tinyproxy as shipped: every CONNECT port", ca.caFile(), "", &tinyproxy, trusted},
         {"tinyproxy with ConnectPort 443 and 563", ca.caFile(), "", &tinyproxyTls,
          tunnelRefused(tinyproxyTls)},
         {"squid as shipped: CONNECT to SSL_ports only", ca.caFile(), "", &squid, tunnelRefused(squid)},
     };
+    TrustOverrides trust;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        qputenv("SSL_CERT_FILE", c.certFile.toLocal8Bit());
-        if (c.certDir.isEmpty())
-            qunsetenv("SSL_CERT_DIR");
-        else
-            qputenv("SSL_CERT_DIR", c.certDir.toLocal8Bit());
+        trust.set(c.certFile, c.certDir);
         env.servers = "https://" + portal;
         env.proxy = HttpProxyConfig();
         if (c.proxy) {
@@ -630,8 +625,6 @@ TEST_F(HttpCmdMgrTest, PrivateCaAndRefusedTunnelsAreNamed)
         ASSERT_TRUE(recorder->waitFor(1));
         EXPECT_EQ(recorder->events[0].value, c.text);
     }
-    qunsetenv("SSL_CERT_FILE");
-    qunsetenv("SSL_CERT_DIR");
 }
 
 TEST_F(HttpCmdMgrTest, ProxyLoginSucceedsWithTheConfiguredCredentials)

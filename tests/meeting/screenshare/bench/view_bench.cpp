@@ -23,7 +23,6 @@
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/codec/VEncode_imp.h"
 #include "meeting/screenshare/ui/ImageWidget.h"
-#include "platform/Allocator.h"
 #include "screenshare/ui/FakeScreenShare.h"
 #include "support/BenchSupport.h"
 
@@ -162,9 +161,7 @@ Costs runWhole(const std::vector<CBuffer>& frames)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     int repeats = bench::kRepeats;
     for (int i = 1; i + 1 < argc; ++i)

@@ -12,6 +12,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/share-runs.sh"
 scenario_begin "$repo" "${1:-}" runlate
 meet=4344
 
@@ -20,23 +21,6 @@ scenario_need xdotool import convert
 scenario_displays 800x600 b
 scenario_peers "$here/late-run.scenario"
 DISPLAY=$display_b scenario_client bob 102 zt_member_client --acssvr "$ACSSVR" --scenario "$here/late-bob.scenario"
-shot() { import -window root "$work/shots/$1.png"; }
-# The colour at x y of the screen now, "#rrggbb".
-colour_at() {
-  import -window root png:- 2>/dev/null | convert - -crop "1x1+$1+$2" txt:- 2>/dev/null |
-    sed -nE 's/^0,0:.*(#[0-9A-Fa-f]{6}).*/\1/p' | head -n 1
-}
-# Waits until the screen shows COLOUR at x y.
-colour_wait() { # x y colour seconds
-  local c end=$((SECONDS + ${4:-60}))
-  while [ $SECONDS -lt $end ]; do
-    c=$(colour_at "$1" "$2")
-    [ "${c,,}" = "${3,,}" ] && return 0
-    sleep 0.2
-  done
-  echo "last colour at $1,$2: ${c:-none}" >&2
-  return 1
-}
 
 steps() {
   scenario_waited bob-sharing 120 || { fail "Bob did not share"; return; }

@@ -16,6 +16,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/share-runs.sh"
 scenario_begin "$repo" "${1:-}" runview
 meet=4343
 
@@ -32,23 +33,6 @@ place_wait() { meeting_run_place_wait "$work/ann" "$@"; }
 # In full screen the buttons lie on the floating bar, which slides away: the pointer
 # first touches the screen's top edge above the button, which brings the bar back.
 click_until() { meeting_run_click_place_until "$work/ann" "$1" "$2" "$3" top; }
-shot() { import -window root "$work/shots/$1.png"; }
-# The colour at x y of the screen now, "#rrggbb".
-colour_at() {
-  import -window root png:- 2>/dev/null | convert - -crop "1x1+$1+$2" txt:- 2>/dev/null |
-    sed -nE 's/^0,0:.*(#[0-9A-Fa-f]{6}).*/\1/p' | head -n 1
-}
-# Waits until the screen shows COLOUR at x y.
-colour_wait() { # x y colour seconds
-  local c end=$((SECONDS + ${4:-60}))
-  while [ $SECONDS -lt $end ]; do
-    c=$(colour_at "$1" "$2")
-    [ "${c,,}" = "${3,,}" ] && return 0
-    sleep 0.2
-  done
-  echo "last colour at $1,$2: ${c:-none}" >&2
-  return 1
-}
 
 steps() {
   scenario_waited bob-sharing 120 || { fail "Bob did not share"; return; }

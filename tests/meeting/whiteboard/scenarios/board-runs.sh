@@ -6,6 +6,10 @@
 #       (within SECONDS, 60); 1 when not
 #   drag DISPLAY X1 Y1 X2 Y2   drags the pointer of DISPLAY with button 1 down
 #   open_board RUN DISPLAY TITLE   opens RUN's whiteboard page and its board TITLE
+#   on RUN COMMAND...     COMMAND with DISPLAY set to RUN's display (display_RUN)
+#   click_until RUN WHAT NAME PATTERN   meeting_run_click_place_until for RUN on its display
+#   colour_pixels RUN COLOUR FUZZ   how many pixels of RUN's screen are COLOUR, give or take
+#       FUZZ (a percentage, "10%")
 #   boards_finish RUN...   the end of such a script: fails when the log of a RUN (its folder
 #       WORK/RUN) says that the board module is unavailable, then exits with rc (a run's
 #       crash is looked for once the runs have stopped, by scenario_begin's end)
@@ -18,6 +22,19 @@ boards_finish() {
     meeting_run_private_files "$work/$run" || fail "$run's board files are open to other users"
   done
   exit $rc
+}
+
+on() { # run command...
+  local run=$1
+  shift
+  local d="display_$run"
+  DISPLAY=${!d} "$@"
+}
+click_until() { on "$1" meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"; }
+colour_pixels() { # run colour fuzz
+  on "$1" import -window root png:- 2>/dev/null |
+    convert - -alpha off -fuzz "$3" -fill black +opaque "$2" -fill white -opaque "$2" \
+      -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
 }
 
 count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }

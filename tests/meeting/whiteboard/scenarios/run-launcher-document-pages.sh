@@ -34,19 +34,8 @@ cfg_ann=("pptanimas=1")
 scenario_runs ann:101 bob:102
 ann_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Ann)
 
-on() { # run command...
-  local run=$1
-  shift
-  local d="display_$run"
-  DISPLAY=${!d} "$@"
-}
-click_until() { on "$1" meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"; }
 # How many pixels of RUN's screen are the presentation's red (#d01010).
-red_pixels() {
-  on "$1" import -window root png:- 2>/dev/null |
-    convert - -alpha off -fuzz 12% -fill black +opaque '#d01010' -fill white -opaque '#d01010' \
-      -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
-}
+red_pixels() { colour_pixels "$1" '#d01010' 12%; }
 # Keys typed into RUN's page: a click on it first gives it the keyboard, until PATTERN.
 keys_until() { # run key pattern
   local p before

@@ -22,19 +22,8 @@ scenario_displays 1600x900 ann bob
 scenario_peers "$here/launched-documents-server.scenario"
 scenario_runs ann:101
 
-on() { # run command...
-  local run=$1
-  shift
-  local d="display_$run"
-  DISPLAY=${!d} "$@"
-}
-click_until() { on "$1" meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"; }
 # How many pixels of RUN's screen are the page's dark band (#1a1a4d).
-band_pixels() {
-  on "$1" import -window root png:- 2>/dev/null |
-    convert - -alpha off -fuzz 10% -fill black +opaque '#1a1a4d' -fill white -opaque '#1a1a4d' \
-      -format '%[fx:int(mean*w*h)]' info: 2>/dev/null
-}
+band_pixels() { colour_pixels "$1" '#1a1a4d' 10%; }
 
 steps() {
   click_until ann "Document page" titleTab 'Document page: "newBtn" at' ||

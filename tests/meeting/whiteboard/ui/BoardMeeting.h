@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <string>
+
 class RecordingWhiteBoard : public WhiteBoardMgr {
   public:
     RecordingWhiteBoard() { clock.start(); }
@@ -191,4 +193,21 @@ inline BoardMeeting& boardMeeting()
         fullMeetUi::setInstance(&meeting->ui);
     }
     return *meeting;
+}
+
+// The description of a board of owner's number index as the server announces it: 1280x720 at
+// the first scale, open to everyone's marks.
+inline Conference::WhiteBoardDescribe boardDescribe(short owner, short index, const std::string& name,
+                                                    int type = 0, int pages = 1)
+{
+    Conference::WhiteBoardDescribe d{};
+    d.tid = {owner, index};
+    d.type = Conference::WBBOARD_TYPE(type);
+    d.name = name;
+    d.width = 1280;
+    d.height = 720;
+    d.pageCount = pages;
+    d.scale = Conference::WBS_STEP1;
+    d.allAllow = true;
+    return d;
 }

@@ -24,16 +24,7 @@ namespace {
 
 C::WhiteBoardDescribe bobsBoard(short index, int pages, int type = 0)
 {
-    C::WhiteBoardDescribe d{};
-    d.tid = {2, index};
-    d.type = C::WBBOARD_TYPE(type);
-    d.name = "plan " + std::to_string(index);
-    d.width = 1280;
-    d.height = 720;
-    d.pageCount = pages;
-    d.scale = C::WBS_STEP1;
-    d.allAllow = true;
-    return d;
+    return boardDescribe(2, index, "plan " + std::to_string(index), type, pages);
 }
 
 C::ElementData bobsElement(short termId, short serial, const WbElementPaintInfo& info)

@@ -39,20 +39,6 @@ namespace {
 
 constexpr unsigned char kPresenterHost = C::DEMO_AT | C::HOST_AT;
 
-C::WhiteBoardDescribe describe(short owner, short index, const char* name, int type = 0, int pages = 1)
-{
-    C::WhiteBoardDescribe d{};
-    d.tid = {owner, index};
-    d.type = C::WBBOARD_TYPE(type);
-    d.name = name;
-    d.width = 1280;
-    d.height = 720;
-    d.pageCount = pages;
-    d.scale = C::WBS_STEP1;
-    d.allAllow = true;
-    return d;
-}
-
 class BoardControllerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ActionMgr::instance().initActions(); }
@@ -90,7 +76,7 @@ TEST_F(BoardControllerTest, TheTwentyFirstBoardOfAKindIsRefused)
     // come from.
     for (int i = 0; i < 19; ++i)
         boards->ss_createWbboardFromUi();
-    meeting.board.s_create(describe(2, 1, "Bob-Whitboard1"), 2);
+    meeting.board.s_create(boardDescribe(2, 1, "Bob-Whitboard1"), 2);
     ASSERT_EQ(count(0), 20);
     EXPECT_EQ(meeting.board.sent("create").size(), 19);
     EXPECT_EQ(boards->boards().first().title, "Ann-Whitboard1");
@@ -108,7 +94,7 @@ TEST_F(BoardControllerTest, TheTwentyFirstBoardOfAKindIsRefused)
     // Documents have a limit of their own.
     EXPECT_TRUE(boards->canAddBoard(1));
     for (short i = 1; i <= 20; ++i)
-        meeting.board.s_create(describe(2, short(100 + i), "doc", 1), 2);
+        meeting.board.s_create(boardDescribe(2, short(100 + i), "doc", 1), 2);
     EXPECT_EQ(count(1), 20);
     EXPECT_FALSE(boards->canAddBoard(1));
     answerNextBox(ZTMsgBox::Ok, &said);
@@ -135,7 +121,7 @@ TEST_F(BoardControllerTest, TheServersEchoesOfOwnRequestsChangeNothing)
     EXPECT_EQ(meeting.board.requests, QStringList{"create 1-1"});
 
     // The echoes of its creation, a rename and a close sent by this member.
-    C::WhiteBoardDescribe echo = describe(mine.ownerID, mine.index, "Ann-Whitboard1");
+    C::WhiteBoardDescribe echo = boardDescribe(mine.ownerID, mine.index, "Ann-Whitboard1");
     meeting.board.s_create(echo, 1);
     meeting.board.s_changeName(mine, "Ann's plan", 1);
     meeting.board.s_close(mine, 1);
@@ -170,10 +156,10 @@ TEST_F(BoardControllerTest, ASecondLoginReconcilesTheBoardList)
     QSignalSpy added(boards.get(), &KBoardUiControl::s_newBoard);
     QSignalSpy removed(boards.get(), &KBoardUiControl::s_delBoard);
     QSignalSpy renamed(boards.get(), &KBoardUiControl::s_titleChanged);
-    C::WhiteBoardDescribe noPages = describe(2, 9, "broken");
+    C::WhiteBoardDescribe noPages = boardDescribe(2, 9, "broken");
     noPages.pageCount = 0;
-    meeting.board.s_initAllBoardList(
-        {describe(2, 1, "gone"), describe(2, 2, "report", 1, 2), describe(3, 1, "kept"), noPages});
+    meeting.board.s_initAllBoardList({boardDescribe(2, 1, "gone"), boardDescribe(2, 2, "report", 1, 2),
+                                      boardDescribe(3, 1, "kept"), noPages});
     ASSERT_EQ(boards->boards().size(), 3);
     EXPECT_EQ(added.size(), 3);
     EXPECT_FALSE(added.first().at(1).toBool());
@@ -186,7 +172,7 @@ TEST_F(BoardControllerTest, ASecondLoginReconcilesTheBoardList)
     // The second login's list: "gone" went, "report" was renamed and has a page more,
     // "new" came.
     meeting.board.s_initAllBoardList(
-        {describe(2, 2, "report 2", 1, 3), describe(3, 1, "kept"), describe(3, 2, "new")});
+        {boardDescribe(2, 2, "report 2", 1, 3), boardDescribe(3, 1, "kept"), boardDescribe(3, 2, "new")});
     ASSERT_EQ(boards->boards().size(), 3);
     EXPECT_TRUE(gone.isNull());
     ASSERT_EQ(removed.size(), 1);
@@ -351,7 +337,7 @@ TEST_F(BoardControllerTest, ClosingABoardWithUnsavedChangesAsksToSaveItFirst)
     short index = 0;
     for (const Case& c : cases) {
         const C::TabID tid{2, ++index};
-        meeting.board.s_create(describe(2, index, "plan"), 2);
+        meeting.board.s_create(boardDescribe(2, index, "plan"), 2);
         ASSERT_TRUE(boards->hasBoard(tid)) << c.what;
         ASSERT_TRUE(boards->board(tid)->isModified()) << c.what;
         meeting.board.requests.clear();
@@ -386,16 +372,16 @@ TEST_F(BoardControllerTest, ClosingABoardWithUnsavedChangesAsksToSaveItFirst)
         const C::TabID mine = boards->boards().last().tid;
         EXPECT_FALSE(boards->board(mine)->isModified());
         EXPECT_TRUE(boards->closeBoard(mine, true));
-        meeting.board.s_create(describe(2, 50, "saved"), 2);
+        meeting.board.s_create(boardDescribe(2, 50, "saved"), 2);
         ASSERT_TRUE(boards->board({2, 50})->saveWithCompanion(dir.filePath("saved.cbb")));
         EXPECT_TRUE(boards->closeBoard({2, 50}, true));
-        meeting.board.s_create(describe(2, 51, "unasked"), 2);
+        meeting.board.s_create(boardDescribe(2, 51, "unasked"), 2);
         EXPECT_TRUE(boards->closeBoard({2, 51}, false));
         EXPECT_TRUE(none.shown.isEmpty()) << none.shown.join(" / ").toStdString();
     }
 
     // A document asks its close confirmation first, then to save under its own title.
-    meeting.board.s_create(describe(2, 60, "report", 1), 2);
+    meeting.board.s_create(boardDescribe(2, 60, "report", 1), 2);
     saveAs = dir.filePath("report.cdd");
     AnswerBoxesInTurn yes({{ZTMsgBox::Yes, {}}, {ZTMsgBox::Yes, {}}});
     EXPECT_TRUE(boards->closeBoard({2, 60}, true));
@@ -417,7 +403,7 @@ TEST_F(BoardControllerTest, ABoardThatGoesDuringItsSaveStopsTheSave)
         for (const bool relogin : {false, true}) {
             const QString what = QString("all %1, relogin %2").arg(all).arg(relogin);
             const C::TabID tid{2, ++index};
-            meeting.board.s_create(describe(2, index, "plan", 0, 3), 2);
+            meeting.board.s_create(boardDescribe(2, index, "plan", 0, 3), 2);
             QPointer<KBoard> board = boards->board(tid);
             ASSERT_TRUE(board);
             int steps = 0;

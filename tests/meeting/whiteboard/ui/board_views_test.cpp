@@ -50,15 +50,8 @@ constexpr unsigned char kViewerPresents = C::DEMO_AT | C::HOST_AT;
 
 C::WhiteBoardDescribe viewedDocument(short index, int pages, int height = 720)
 {
-    C::WhiteBoardDescribe d{};
-    d.tid = {2, index};
-    d.type = C::WBBOARD_TYPE(1);
-    d.name = "plan";
-    d.width = 1280;
+    C::WhiteBoardDescribe d = boardDescribe(2, index, "plan", 1, pages);
     d.height = height;
-    d.pageCount = pages;
-    d.scale = C::WBS_STEP1;
-    d.allAllow = true;
     return d;
 }
 

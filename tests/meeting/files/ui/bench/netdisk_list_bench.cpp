@@ -6,7 +6,6 @@
 // docs/net-disk.md states.
 #include "meeting/files/ui/FileShareViewLib.h"
 
-#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
@@ -79,9 +78,7 @@ Run handle(int names)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     // Warm the fonts, styles and icon themes a first page loads.
     handle(10);

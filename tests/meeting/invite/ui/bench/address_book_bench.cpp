@@ -12,7 +12,6 @@
 #include "meeting/invite/ui/InviteDlgPeers.h"
 #include "meeting/invite/ui/linkManDlg.h"
 
-#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
@@ -136,9 +135,7 @@ Run openBook(AddressBook& book, const QByteArray& reply, bool again)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     // No web server: the reply is handed to the book as its link would.
     AddressBook book(contactMgr::Query(), [] { return 2; });

@@ -6,19 +6,16 @@
 // own grew by. No outside tool does this work: the lines carry our own figures against the
 // board's budget docs/whiteboard.md states (KBoard::kBoardElementLimit elements and
 // KBoard::kBoardPaintBytes paint bytes).
-#include "../BoardMeeting.h"
+#include "BoardAnswerBench.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
-#include "meeting/whiteboard/ui/KBoardController.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
-#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -103,48 +100,15 @@ C::PageToDatas answer(const std::string& kind, size_t* wireBytes)
 }
 
 struct Run {
-    double ms = 0, cpuMs = 0;
+    boardbench::Timing time;
     KBoard::PeerUsage taken;
 };
 
-short g_index = 0;
-
 Run handle(const C::PageToDatas& offered)
 {
-    BoardMeeting& meeting = boardMeeting();
-    QTemporaryDir dir;
     Run run;
-    {
-        KBoardController boards;
-        boards.setBoardFolder(dir.path());
-        C::WhiteBoardDescribe d{};
-        d.tid = {2, ++g_index};
-        d.type = C::WBBOARD_TYPE(0);
-        d.name = "plan";
-        d.width = 1280;
-        d.height = 720;
-        d.pageCount = kPages;
-        d.scale = C::WBS_STEP1;
-        d.allAllow = true;
-        meeting.board.s_create(d, 2);
-        KBoard* board = boards.board(d.tid);
-        if (!board)
-            return run;
-        board->resize(900, 600);
-        board->show();
-        QApplication::processEvents();
-        const double start = bench::wallSeconds();
-        const double cpu = bench::threadCpuSeconds();
-        meeting.board.s_queryElementByIDs(d.tid, offered);
-        QApplication::processEvents();
-        run.ms = (bench::wallSeconds() - start) * 1000;
-        run.cpuMs = (bench::threadCpuSeconds() - cpu) * 1000;
-        run.taken = board->peerUsage();
-        boards.closeBoard(d.tid, false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    run.time =
+        boardbench::offerAnswer(offered, kPages, [&](KBoard& board) { run.taken = board.peerUsage(); });
     return run;
 }
 
@@ -152,9 +116,7 @@ Run handle(const C::PageToDatas& offered)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     ActionMgr::instance().initActions();
     boardMeeting().reset(C::DEMO_AT | C::HOST_AT, {boardsvc::kRightCreateBoards}, C::SYNC_MODE_SYNC);
@@ -180,23 +142,18 @@ int main(int argc, char** argv)
     bench::Verdict verdict;
     for (const std::string kind : {"pages", "texts"}) {
         const C::PageToDatas offered = answer(kind, &bytes);
-        std::vector<double> wall, cpu, grown;
         KBoard::PeerUsage taken;
-        for (int i = 0; i < bench::kRepeats; ++i) {
+        const boardbench::Samples samples = boardbench::repeatRuns(verdict, argv[0], kind, kind, [&] {
             const Run run = handle(offered);
-            wall.push_back(run.ms);
-            cpu.push_back(run.cpuMs);
             taken = run.taken;
-            const long kib = bench::childPeakGrowthKiB({argv[0], "--memory", kind});
-            if (kib >= 0)
-                grown.push_back(double(kib) / 1024);
-            verdict.check(kib >= 0, "the memory run of " + kind);
-        }
+            return run.time;
+        });
         verdict.check(taken.elements > 0 && taken.elements <= KBoard::kBoardElementLimit &&
                           taken.bytes <= KBoard::kBoardPaintBytes,
                       kind + ": " + std::to_string(taken.elements) + " elements of " +
                           std::to_string(taken.bytes) + " bytes taken");
-        const bench::Stats w = bench::summarize(wall), c = bench::summarize(cpu), g = bench::summarize(grown);
+        const bench::Stats w = bench::summarize(samples.wallMs), c = bench::summarize(samples.cpuMs),
+                           g = bench::summarize(samples.grownMiB);
         std::printf(
             "%s (%.1f MB on the wire): %d elements of %.1f MB taken in %s (CPU %s), peak grown by %s\n",
             kind.c_str(), double(bytes) / 1e6, taken.elements, double(taken.bytes) / 1e6,

@@ -6,20 +6,17 @@
 // element offered, and the peak memory a process of its own grew by. No outside tool does
 // this work: the lines carry our own figures against the bound docs/whiteboard.md states
 // (a page takes at most KPaintBoardScene::kPeerElementLimit elements from the server).
-#include "../BoardMeeting.h"
+#include "BoardAnswerBench.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
-#include "meeting/whiteboard/ui/KBoardController.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
-#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
 #include <QPainterPath>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -82,48 +79,15 @@ C::PageToDatas answer(int elements, size_t* wireBytes)
 }
 
 struct Run {
-    double ms = 0, cpuMs = 0;
+    boardbench::Timing time;
     int shown = 0;
 };
 
-short g_index = 0;
-
 Run handle(const C::PageToDatas& offered)
 {
-    BoardMeeting& meeting = boardMeeting();
-    QTemporaryDir dir;
     Run run;
-    {
-        KBoardController boards;
-        boards.setBoardFolder(dir.path());
-        C::WhiteBoardDescribe d{};
-        d.tid = {2, ++g_index};
-        d.type = C::WBBOARD_TYPE(0);
-        d.name = "plan";
-        d.width = 1280;
-        d.height = 720;
-        d.pageCount = 1;
-        d.scale = C::WBS_STEP1;
-        d.allAllow = true;
-        meeting.board.s_create(d, 2);
-        KBoard* board = boards.board(d.tid);
-        if (!board)
-            return run;
-        board->resize(900, 600);
-        board->show();
-        QApplication::processEvents();
-        const double start = bench::wallSeconds();
-        const double cpu = bench::threadCpuSeconds();
-        meeting.board.s_queryElementByIDs(d.tid, offered);
-        QApplication::processEvents();
-        run.ms = (bench::wallSeconds() - start) * 1000;
-        run.cpuMs = (bench::threadCpuSeconds() - cpu) * 1000;
-        run.shown = board->pageScene(0)->elementCount();
-        boards.closeBoard(d.tid, false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    run.time = boardbench::offerAnswer(
+        offered, 1, [&](KBoard& board) { run.shown = board.pageScene(0)->elementCount(); });
     return run;
 }
 
@@ -131,9 +95,7 @@ Run handle(const C::PageToDatas& offered)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemory(); // as the launcher does at the program's start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::startWidgetProcess();
     QApplication app(argc, argv);
     ActionMgr::instance().initActions();
     boardMeeting().reset(C::DEMO_AT | C::HOST_AT, {boardsvc::kRightCreateBoards}, C::SYNC_MODE_SYNC);
@@ -152,22 +114,18 @@ int main(int argc, char** argv)
     bench::Verdict verdict;
     for (const int elements : {2000, 10000, 20000}) {
         const C::PageToDatas offered = answer(elements, &bytes);
-        std::vector<double> wall, cpu, grown;
         int shown = 0;
-        for (int i = 0; i < bench::kRepeats; ++i) {
-            const Run run = handle(offered);
-            wall.push_back(run.ms);
-            cpu.push_back(run.cpuMs);
-            shown = run.shown;
-            const long kib = bench::childPeakGrowthKiB({argv[0], "--memory", std::to_string(elements)});
-            if (kib >= 0)
-                grown.push_back(double(kib) / 1024);
-            verdict.check(kib >= 0, "the memory run of " + std::to_string(elements) + " elements");
-        }
+        const boardbench::Samples samples = boardbench::repeatRuns(
+            verdict, argv[0], std::to_string(elements), std::to_string(elements) + " elements", [&] {
+                const Run run = handle(offered);
+                shown = run.shown;
+                return run.time;
+            });
         verdict.check(shown == std::min(elements, KPaintBoardScene::kPeerElementLimit),
                       std::to_string(elements) + " elements offered, " + std::to_string(shown) +
                           " on the page");
-        const bench::Stats w = bench::summarize(wall), c = bench::summarize(cpu), g = bench::summarize(grown);
+        const bench::Stats w = bench::summarize(samples.wallMs), c = bench::summarize(samples.cpuMs),
+                           g = bench::summarize(samples.grownMiB);
         std::printf("%d elements (%.1f MB on the wire): answer taken in %s (CPU %s, %.2f us per element "
                     "offered), peak grown by %s\n",
                     elements, double(bytes) / 1e6, bench::describe(w, "ms").c_str(),
