@@ -680,6 +680,17 @@ function(zt_register_fuzzer target)
   target_compile_options(${target} PRIVATE ${ZT_TEST_PROGRAM_OPTIONS})
 endfunction()
 
+# zt_bench_program(<target>) - a benchmark program (run by scripts/bench-all.sh or by hand,
+# never by ctest): left out of the default build, which is what CI builds, and built with
+# the others by the "zt_benchmarks" target (`cmake --build --preset ci --target zt_benchmarks`).
+function(zt_bench_program target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  if(NOT TARGET zt_benchmarks)
+    add_custom_target(zt_benchmarks)
+  endif()
+  add_dependencies(zt_benchmarks ${target})
+endfunction()
+
 # zt_build_paths(<target> <PRIVATE|PUBLIC> <NAME>=<path>...) - paths of the checkout or of
 # the build (generator expressions allowed) that a test target's code runs or reads, as
 # constants `const char NAME[]`. A path passed as a compile definition lands in every unit

@@ -47,6 +47,11 @@ if [ "${1:-}" = --runs ]; then
 fi
 mkdir -p "$logs"
 
+# The benchmark programs are left out of the default build: the zt_benchmarks target builds
+# them, and the default build the programs the benchmark scripts start.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+{ cmake --preset ci >/dev/null && cmake --build --preset ci --target all zt_benchmarks; } || exit 1
+
 # The cores of a taskset list ("0,1", "2-3"), one per line.
 cores_of() {
   local part
@@ -101,7 +106,7 @@ if [ "$#" -gt 0 ]; then
   benches=("${selected[@]}")
 fi
 if [ "${#benches[@]}" -eq 0 ]; then
-  echo "bench-all: no benchmark in $bin (build first: ninja -C build/ci)" >&2
+  echo "bench-all: no benchmark in $bin" >&2
   exit 1
 fi
 
