@@ -680,6 +680,22 @@ function(zt_register_fuzzer target)
   target_compile_options(${target} PRIVATE ${ZT_TEST_PROGRAM_OPTIONS})
 endfunction()
 
+# zt_exclude_benchmarks(<dir>) - the benchmark programs under <dir> (executables named
+# *_bench: run by scripts/bench-all.sh or by hand, never by ctest) are left out of the
+# default build, which is what ctest and CI need; the "zt_benchmarks" target builds them
+# all (`cmake --build --preset ci --target zt_benchmarks`).
+function(zt_exclude_benchmarks dir)
+  add_custom_target(zt_benchmarks)
+  zt_folder_targets(${dir} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND target MATCHES "_bench$")
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      add_dependencies(zt_benchmarks ${target})
+    endif()
+  endforeach()
+endfunction()
+
 # zt_build_paths(<target> <PRIVATE|PUBLIC> <NAME>=<path>...) - paths of the checkout or of
 # the build (generator expressions allowed) that a test target's code runs or reads, as
 # constants `const char NAME[]`. A path passed as a compile definition lands in every unit

@@ -162,6 +162,11 @@ if [ "${1:-}" = --runs ]; then
 fi
 mkdir -p "$logs"
 
+# The benchmark programs are left out of the default build: the zt_benchmarks target builds
+# them, and the default build the programs the benchmark scripts start.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+{ cmake --preset ci >/dev/null && cmake --build --preset ci --target all zt_benchmarks; } || exit 1
+
 if [ -z "${BENCH_PEER_CPUS+set}" ]; then
   rest=()
   for c in $(seq 0 $(($(nproc --all) - 1))); do
@@ -209,7 +214,7 @@ if [ "$#" -gt 0 ]; then
   benches=("${selected[@]}")
 fi
 if [ "${#benches[@]}" -eq 0 ]; then
-  echo "bench-all: no benchmark in $bin (build first: ninja -C build/ci)" >&2
+  echo "bench-all: no benchmark in $bin" >&2
   exit 1
 fi
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "meeting/core/modules/BaseCallBackCookie.h"
+// The std::string metatype a signal below carries.
+#include "meeting/core/modules/CModelBase.h"
 
 #include <IceUtil/Shared.h>
 #include <QObject>

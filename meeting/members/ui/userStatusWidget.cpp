@@ -8,19 +8,14 @@
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -35,34 +30,6 @@ QString value(const Conference::StringStringMap& map, const char* key)
 } // namespace
 
 // ---- quality word and delays ----
-
-// The last second of the year 9999.
-constexpr double kLastClockSecond = 253402300799.0;
-
-QStringList delayRowsOf(const QString& delayInfo)
-{
-    QStringList rows;
-    const QJsonDocument doc = QJsonDocument::fromJson(delayInfo.toUtf8());
-    if (!doc.isArray())
-        return rows;
-    for (const QJsonValue& v : doc.array()) {
-        const QJsonObject o = v.toObject();
-        // The server's figure: anything outside the clock's years counts as the epoch.
-        const double seconds = o.value("time").toDouble();
-        const bool valid = std::isfinite(seconds) && seconds >= 0 && seconds < kLastClockSecond;
-        const QString time = QDateTime::fromSecsSinceEpoch(valid ? qint64(seconds) : 0, Qt::UTC)
-                                 .toLocalTime()
-                                 .toString("hh:mm:ss");
-        const int delay = o.value("delay").toInt();
-        if (delay < 0)
-            rows << userStatusWidget::tr("%1 time out!").arg(time);
-        else if (delay <= 16)
-            rows << userStatusWidget::tr("%1 delay <10ms").arg(time);
-        else
-            rows << userStatusWidget::tr("%1 delay =%2ms").arg(time).arg(delay);
-    }
-    return rows;
-}
 
 userUpingPage::userUpingPage(QWidget* parent) : QFrame(parent)
 {

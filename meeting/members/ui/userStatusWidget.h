@@ -3,6 +3,7 @@
 // open; at most one exists, and asking for another member retargets it.
 #pragma once
 
+#include "meeting/members/ui/DelayRows.h"
 #include "meeting/widgets/QNoNCDialog.h"
 
 #include <QFrame>
@@ -15,10 +16,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-
-// The rows of a status report's delay list: a JSON list of {"time", "delay"} objects from
-// the member's client; anything else gives no rows.
-QStringList delayRowsOf(const QString& delayInfo);
 
 class userUpingPage : public QFrame {
   public:

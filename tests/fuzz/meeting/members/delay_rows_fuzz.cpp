@@ -1,5 +1,5 @@
 // The delay list of a member's status report, as another member's client sends it.
-#include "meeting/members/ui/userStatusWidget.h"
+#include "meeting/members/ui/DelayRows.h"
 
 #include "fuzz/FuzzQtApp.h"
 
