@@ -373,7 +373,11 @@ echo "== entering the meeting"
   done
 ) &
 watcher=$!
-answer=$(click_request "Meeting list" "Enter 4321" /servlet/ClientStartMeet 'run selected meeting|slot_startFailed[.]' 90)
+# A start the portal refused (its box says why) is tried again.
+for _ in 1 2 3; do
+  answer=$(click_request "Meeting list" "Enter 4321" /servlet/ClientStartMeet 'run selected meeting|slot_startFailed[.]' 90) || break
+  [[ $answer == *"run selected meeting:"* ]] && break
+done
 [[ $answer == *"run selected meeting:"* ]] || fail "the Enter link started nothing${answer:+: $answer}"
 if meeting_run_wait_log "$prog" "login success!" 120; then
   sleep 2
