@@ -41,6 +41,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
         const int first = line.indexOf(' ');
         const int second = first < 0 ? -1 : line.indexOf(' ', first + 1);
         request->statusText = second < 0 ? QByteArray() : line.mid(second + 1);
+        if (first > 0 && line.mid(first + 1, second < 0 ? -1 : second - first - 1) == "407")
+            ++request->proxyChallenges;
     } else if (!line.isEmpty()) {
         const int colon = line.indexOf(':');
         if (colon > 0)

@@ -258,12 +258,14 @@ DWORD ZT_WinHttpRequest::receiveResponse()
 
     CURL* easy = connection.easy.get();
     CurlList headerList = configureEasy(*state);
+    state->proxyChallenges = 0;
     state->busy = true;
     // A close that came just before the flag was set is seen here.
     const CURLcode result = state->closed ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(easy);
     state->busy = false;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state->status);
-    state->status = proxyLoginStatus(*state, state->status);
+    long answered = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered);
+    state->status = proxyLoginStatus(*state, answered);
 
     DWORD error = winHttpErrorFromCurl(result);
     if (const long tunnel = refusedTunnelStatus(easy, result)) {
@@ -279,6 +281,12 @@ DWORD ZT_WinHttpRequest::receiveResponse()
         error = ERROR_WINHTTP_TIMEOUT;
     else if (state->bodyTooLarge)
         error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
+    // libcurl answers the proxy's login challenge with the session's login: when the
+    // exchange fails after that (a server slower than the limit), no answer came, and the
+    // challenge's 407 is not one (a slow server is no refused login).
+    if (error && !state->tunnelRefused && answered == 407 && state->proxyChallenges == 1 &&
+        !connection.session->proxyUser.isEmpty())
+        state->status = 0;
     if (error == 0 || state->status > 0) {
         state->received = true;
         state->deferredError = error;

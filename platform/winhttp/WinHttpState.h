@@ -118,6 +118,8 @@ struct RequestState : HttpHandleState {
 
     bool received = false;
     long status = 0;
+    // The proxy's login challenges among the heads that came (407 status lines).
+    int proxyChallenges = 0;
     // The status is the proxy's refusal of the tunnel (CONNECT), not the server's answer.
     bool tunnelRefused = false;
     QByteArray statusText;

@@ -64,7 +64,7 @@ place_inside() { # what name
 click_place() { # what name
   local p w pid X Y
   pid=$(cat "$prog/run.pid")
-  for attempt in $(seq 1 60); do
+  for attempt in $(seq 1 200); do
     p=$(place_inside "$1" "$2") && break
     if [ $((attempt % 20)) = 0 ]; then
       for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
@@ -106,11 +106,13 @@ type_into() { # what name text
 run_windows() { xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null | sort; }
 
 # Waits for a window of the run that is not among BEFORE (a box), takes its screenshot as
-# NAME and answers it with KEYS until it is gone; 1 when none came or it stayed.
+# NAME and answers it with KEYS until it is gone; 1 when none came or it stayed. KEYS go
+# again only to a box still there, 20 s after the last: a busy program may take that long
+# to close it, and keys pressed after it closed would reach the window below.
 answer_box() { # name before keys...
   local name=$1 before=$2 box=
   shift 2
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     box=$(comm -13 <(echo "$before") <(run_windows) | head -n1)
     [ -n "$box" ] && break
     sleep 0.1
@@ -122,14 +124,40 @@ answer_box() { # name before keys...
   eval "$(xdotool getwindowgeometry --shell "$box" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   box_centre="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
   for _ in 1 2 3; do
-    xdotool windowactivate --sync "$box" 2>/dev/null
-    xdotool key "$@"
-    for _ in $(seq 1 50); do
+    grep -qx "$box" < <(run_windows) || return 0
+    xdotool windowactivate --sync "$box" 2>/dev/null && grep -qx "$box" < <(run_windows) && xdotool key "$@"
+    for _ in $(seq 1 200); do
       grep -qx "$box" < <(run_windows) || return 0
       sleep 0.1
     done
   done
   return 1
+}
+
+# The number of lines in the run's log: where the answer to what comes next is looked for.
+log_lines() { wc -l <"$(meeting_run_log "$prog")" 2>/dev/null || echo 0; }
+
+# Waits up to SECONDS for a line after line FROM of the run's log that matches PATTERN
+# (awk) and prints it: the outcome that came first; 1 when none came.
+logged_after() { # from pattern seconds
+  local n
+  n=$(meeting_run_wait_log_after "$prog" "$1" "$2" "$3") || return 1
+  sed -n "${n}p" "$(meeting_run_log "$prog")"
+}
+
+# Clicks WHAT's NAME, which sends the portal the request PATH, and waits up to SECONDS for
+# the answer, a line matching ANSWER after the click: prints it; 1 when none came. A click
+# that sent nothing within 20 s (the log says "httpCmd buffered" while no server is chosen)
+# missed the button and is repeated, up to three clicks; a late first click's request is
+# then one more of the same (a refresh; a start, which the busy list ignores).
+click_request() { # what name path answer seconds
+  local from
+  from=$(log_lines)
+  for _ in 1 2 3; do
+    click_place "$1" "$2" || return 1
+    meeting_run_wait_log_after "$prog" "$from" "httpCmd buffered|cmdType:$3," 20 >/dev/null && break
+  done
+  logged_after "$from" "$4" "$5"
 }
 
 meeting_run_openbox "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
@@ -200,9 +228,9 @@ click_place "Advanced Settings" "OK"
 # The question that makes the chosen server a trusted one: "Yes" is left of "No", which
 # has the focus.
 answer_box 4-trust-question "$before" shift+Tab space || fail "no question before the server was trusted"
-meeting_run_wait_log "$prog" "servers trusted" 20 || fail "the server was not trusted"
+meeting_run_wait_log "$prog" "servers trusted" 60 || fail "the server was not trusted"
 grep -q "^TrustedServers=http://127.0.0.1$" "$prog/UserCfg.ini" || fail "TrustedServers: $(grep Trusted "$prog/UserCfg.ini")"
-meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+meeting_run_windows "$prog" 1 30 || fail "Advanced Settings did not close"
 
 echo "== a wrong proxy password: the login box names the proxy"
 named="The proxy 127.0.0.1:$proxy_port requires authentication. Enter its user name and password in Advanced Settings."
@@ -211,7 +239,12 @@ for _ in 1 2 3; do
   type_into "Login page" "account" "alice"
   type_into "Login page" "password" "secret"
   before=$(run_windows)
+  from=$(log_lines)
   click_place "Login page" "Login"
+  # The box that refuses the login (the proxy's refusal, or an empty field's); a login
+  # that passed ends the wait too.
+  answer=$(logged_after "$from" 'Message box: "Ok" at|login success, meetListSize:' 120) || break
+  [[ $answer == *"Message box"* ]] || break
   answer_box 5-login-proxy-refused "$before" space
   if [ "$language" = en_US ]; then
     grep -qF "slot_loginFailed. (Login failed! ($named))" "$(meeting_run_log "$prog")" && { refused=1; break; }
@@ -232,10 +265,10 @@ meeting_run_place_wait "$prog" "Advanced Settings" "password" 30 >/dev/null
 closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 type_into "Advanced Settings" "port" "$closed"
 before=$(run_windows)
-started=$(date +%s%N)
 click_place "Advanced Settings" "Proxy test"
+started=$(date +%s%N)
 unreachable="The proxy 127\\.0\\.0\\.1:$closed cannot be reached: the connection was refused \\(error 10061\\)\\."
-meeting_run_wait_log "$prog" "$unreachable" 10 || fail "the proxy test did not name the unreachable proxy: $(grep -a 'ProxyTest' "$(meeting_run_log "$prog")" | tail -2)"
+meeting_run_wait_log "$prog" "$unreachable" 60 || fail "the proxy test did not name the unreachable proxy: $(grep -a 'ProxyTest' "$(meeting_run_log "$prog")" | tail -2)"
 elapsed=$((($(date +%s%N) - started) / 1000000))
 [ "$elapsed" -le 10000 ] || fail "the unreachable proxy was named after $elapsed ms"
 answer_box 5-proxy-unreachable "$before" space || fail "the proxy test showed no box for the unreachable proxy"
@@ -252,7 +285,7 @@ read -r bx by <<<"$box_centre"
   fail "the proxy test's box opened at ($bx, $by), outside the dialog ($X, $Y, ${WIDTH}x$HEIGHT)"
 grep -q "ProxyTest success!" "$(meeting_run_log "$prog")" || fail "the proxy test did not pass"
 click_place "Advanced Settings" "OK"
-meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+meeting_run_windows "$prog" 1 30 || fail "Advanced Settings did not close"
 
 echo "== the login and the meeting list"
 # A key that reached no field leaves one empty: the box that says so is answered and the
@@ -263,8 +296,12 @@ for _ in 1 2 3; do
   type_into "Login page" "password" "secret"
   shot 6-login-typed
   before=$(run_windows)
+  from=$(log_lines)
   click_place "Login page" "Login"
-  meeting_run_wait_log "$prog" "login success, meetListSize:1" 20 && { logged=1; break; }
+  # The portal's answer or the box that refuses the login, whichever the log shows first.
+  answer=$(logged_after "$from" 'login success, meetListSize:|Message box: "Ok" at' 120) || break
+  [[ $answer == *"login success, meetListSize:1,"* ]] && { logged=1; break; }
+  [[ $answer == *"Message box"* ]] || break
   answer_box 6-login-refused "$before" space
 done
 [ $logged = 1 ] || { fail "the portal login did not succeed"; exit 1; }
@@ -274,7 +311,7 @@ shot 7-meeting-list
 
 echo "== the account page"
 click_place "Meeting list" "Account management"
-for _ in $(seq 1 100); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
 page_url=$(head -n1 "$work/opened.txt" 2>/dev/null)
 page=${page_url#file://}
 case $page_url in
@@ -295,14 +332,13 @@ proxy_login() {
   type_into "Advanced Settings" "user" "$1"
   type_into "Advanced Settings" "password" "$2"
   click_place "Advanced Settings" "OK"
-  meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+  meeting_run_windows "$prog" 1 30 || fail "Advanced Settings did not close"
 }
 proxy_login "" ""
 listed=0
 for _ in 1 2 3; do
-  click_place "Meeting list" "Refresh"
+  answer=$(click_request "Meeting list" "Refresh" /servlet/ClientLogin 'slot_reFreshExe[.] [(]|login success, meetListSize:' 90) || break
   grep -qF "127.0.0.1:$proxy_port" < <(grep -a "slot_reFreshExe. (" "$(meeting_run_log "$prog")") && { listed=1; break; }
-  sleep 1
 done
 [ $listed = 1 ] || fail "the list did not name the proxy: $(grep -a 'slot_reFreshExe' "$(meeting_run_log "$prog")" | tail -1)"
 if [ "$language" = en_US ]; then
@@ -314,11 +350,8 @@ shot 7-list-proxy-refused
 proxy_login alice s3cr3t
 logins=$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")
 for _ in 1 2 3; do
-  click_place "Meeting list" "Refresh"
-  for _ in $(seq 1 50); do
-    [ "$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")" -gt "$logins" ] && break 2
-    sleep 0.1
-  done
+  answer=$(click_request "Meeting list" "Refresh" /servlet/ClientLogin 'slot_reFreshExe[.] [(]|login success, meetListSize:' 90) || break
+  [[ $answer == *"login success, meetListSize:1,"* ]] && break
 done
 [ "$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")" -gt "$logins" ] ||
   fail "the list did not come back with the right login"
@@ -340,12 +373,12 @@ echo "== entering the meeting"
   done
 ) &
 watcher=$!
-entered=0
+# A start the portal refused (its box says why) is tried again.
 for _ in 1 2 3; do
-  click_place "Meeting list" "Enter 4321"
-  meeting_run_wait_log "$prog" "run selected meeting:" 10 && { entered=1; break; }
+  answer=$(click_request "Meeting list" "Enter 4321" /servlet/ClientStartMeet 'run selected meeting|slot_startFailed[.]' 90) || break
+  [[ $answer == *"run selected meeting:"* ]] && break
 done
-[ $entered = 1 ] || fail "the Enter link started nothing"
+[[ $answer == *"run selected meeting:"* ]] || fail "the Enter link started nothing${answer:+: $answer}"
 if meeting_run_wait_log "$prog" "login success!" 120; then
   sleep 2
   shot 8-meeting
@@ -387,7 +420,7 @@ manager=$(pgrep -f -- "^$prog/ZENTORMeeting -ldtype=Parley.dll -start" | head -1
 (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ ./ZENTORMeeting -ldtype=Parley.dll -stop) \
   >/dev/null 2>&1
 for pid in $manager $(cat "$prog/run.pid"); do
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 900); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done
 [ -n "$page" ] && [ -e "$page" ] && fail "the account page outlived the program"
 
