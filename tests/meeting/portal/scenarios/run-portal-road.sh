@@ -268,6 +268,8 @@ before=$(run_windows)
 click_place "Advanced Settings" "Proxy test"
 started=$(date +%s%N)
 unreachable="The proxy 127\\.0\\.0\\.1:$closed cannot be reached: the connection was refused \\(error 10061\\)\\."
+# In another language the box's text is translated: the test's own log line names the error.
+[ "$language" = en_US ] || unreachable="ProxyTest failed! \\(err:10061\\)"
 meeting_run_wait_log "$prog" "$unreachable" 60 || fail "the proxy test did not name the unreachable proxy: $(grep -a 'ProxyTest' "$(meeting_run_log "$prog")" | tail -2)"
 elapsed=$((($(date +%s%N) - started) / 1000000))
 [ "$elapsed" -le 10000 ] || fail "the unreachable proxy was named after $elapsed ms"
