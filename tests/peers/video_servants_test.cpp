@@ -144,3 +144,35 @@ TEST_F(VideoServants, WatchingDrivesTheUploadAndCameraListsComeFromTheMember)
     host_.video->setVideoPolling(true, 30);
     EXPECT_TRUE(waitUntil([&] { return attendee_.callback->saw("notifyVideoPolling 1 true 30"); }));
 }
+
+// The owner reports its camera while the host opens it, on two threads of the server: the
+// owner's "closed", decided first, must not reach the members after the host's "opened",
+// or everyone takes the open camera for closed (and its owner never starts it).
+TEST_F(VideoServants, StatusNotificationsFollowTheOrderTheStateChanged)
+{
+    attendee_.video->setDeviceStatus(true);
+    ASSERT_TRUE(waitUntil([&] { return host_.callback->saw("updateStatus 2 2 2"); }));
+    auto lastStatus = [](VideoCallbackI& callback) {
+        const std::vector<std::string> calls = callback.calls();
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->rfind("updateStatus 2 ", 0) == 0)
+                return *it;
+        return std::string();
+    };
+    for (int round = 1; round <= 40; ++round) {
+        SCOPED_TRACE(round);
+        Ice::AsyncResultPtr owner = attendee_.video->begin_setDeviceStatus(true);
+        Ice::AsyncResultPtr host = host_.video->begin_startVideoEx(2);
+        attendee_.video->end_setDeviceStatus(owner);
+        host_.video->end_startVideoEx(host);
+        // Decided after both: its notice comes after theirs.
+        const std::string marker = "notifyCameraNumberNumber " + std::to_string(round) + " 2";
+        attendee_.video->setCameraNumberNumber(static_cast<short>(round));
+        ASSERT_TRUE(
+            waitUntil([&] { return host_.callback->saw(marker) && attendee_.callback->saw(marker); }));
+        EXPECT_EQ(lastStatus(*host_.callback), "updateStatus 2 3 1");
+        EXPECT_EQ(lastStatus(*attendee_.callback), "updateStatus 2 3 1");
+        host_.video->stopVideoEx(2);
+        ASSERT_TRUE(waitUntil([&] { return lastStatus(*host_.callback) == "updateStatus 2 2 1"; }));
+    }
+}

@@ -187,6 +187,7 @@ void addMediaInterface(Meeting& meeting)
         [m, state](short termID) {
             // A sharer that logs in again has lost its playback; its subscription too.
             Outbox out;
+            SendOrder::Turn turn = 0;
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
                 state->subscribers.erase(termID);
@@ -194,8 +195,9 @@ void addMediaInterface(Meeting& meeting)
                     IceUtil::Handle<MediaCtrlI> servant = new MediaCtrlI(m, termID, state);
                     servant->stop(out, termID);
                 }
+                turn = m->sendOrder().take();
             }
-            out.flush();
+            m->sendOrder().send(turn, [&out] { out.flush(); });
         },
         [state] {
             std::lock_guard<std::mutex> lock(state->mutex);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ScriptState.h"
+#include "SendOrder.h"
 
 #include <ice/Control/Conference.h>
 #include <ice/MS/MS.h>
@@ -100,6 +101,8 @@ class Meeting : public IceUtil::Shared {
     void closeStream(short termID, MS::VideoContentType kind, short src, MS::MediaStreamIOMode mode);
 
     const ScriptStatePtr& script() const { return script_; }
+    // The order in which the servants' decided requests send their notifications.
+    SendOrder& sendOrder() { return sendOrder_; }
 
   private:
     struct Interface {
@@ -113,6 +116,7 @@ class Meeting : public IceUtil::Shared {
     typedef std::tuple<short, int, short, int> StreamKey;
 
     ScriptStatePtr script_;
+    SendOrder sendOrder_;
     mutable std::mutex mutex_;
     std::vector<Interface> interfaces_;
     std::vector<MemberHook> actorListeners_;

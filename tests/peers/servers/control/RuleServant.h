@@ -1,8 +1,8 @@
 // Base of the per-member servants of the control interfaces: records each request,
 // applies the script ("Op.<Interface>.<op>": answer, exception, delay, silence), checks
 // the caller against the interface's rule table and runs the request's effect under the
-// interface's lock, sending its notifications after the lock is released and before the
-// reply.
+// interface's lock, sending its notifications after the lock is released, in the order
+// the requests were decided, and before the reply.
 #pragma once
 
 #include "Meeting.h"
@@ -52,6 +52,7 @@ class RuleServant {
             Outbox out;
             std::function<void()> reply;
             std::unique_ptr<Ice::UserException> refused;
+            SendOrder::Turn turn = 0;
             {
                 const unsigned roles = meeting_->roleFacts(self_);
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -60,17 +61,19 @@ class RuleServant {
                 } else {
                     try {
                         reply = decide(out);
+                        turn = meeting_->sendOrder().take();
                     } catch (const Ice::UserException& ex) {
                         refused.reset(ex.ice_clone());
                     }
                 }
             }
             // Notifications leave before the reply, so a member's next request cannot
-            // overtake them and every member hears of the requests in the order made.
+            // overtake them, and in the order the requests were decided, so every member
+            // hears of the changes in the order the state took them.
             if (refused) {
                 cb->ice_exception(*refused);
             } else {
-                out.flush();
+                meeting_->sendOrder().send(turn, [&out] { out.flush(); });
                 reply();
             }
         });

@@ -361,6 +361,7 @@ void addScreenShareInterface(Meeting& meeting)
         [m, state](short termID) {
             // A sharer that logs in again has lost its share.
             Outbox out;
+            SendOrder::Turn turn = 0;
             {
                 std::lock_guard<std::mutex> lock(state->mutex);
                 if (state->sharing() && state->info.sharer == termID) {
@@ -369,8 +370,9 @@ void addScreenShareInterface(Meeting& meeting)
                 } else if (state->info.controller == termID) {
                     state->info.controller = 0;
                 }
+                turn = m->sendOrder().take();
             }
-            out.flush();
+            m->sendOrder().send(turn, [&out] { out.flush(); });
         },
         [state] {
             std::lock_guard<std::mutex> lock(state->mutex);

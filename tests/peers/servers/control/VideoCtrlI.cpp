@@ -502,13 +502,15 @@ void addVideoInterface(Meeting& meeting)
     // A new presenter is the focus of a focus window that follows the presenter.
     auto followPresenter = [m, state] {
         Outbox out;
+        SendOrder::Turn turn = 0;
         {
             std::lock_guard<std::mutex> lock(state->mutex);
             const short presenter = m->holderOf(Conference::DEMO_AT);
             if (state->focusMode == Conference::WM_PRESENTER && presenter != state->focusTerm)
                 moveFocus(m, *state, out, Conference::WM_PRESENTER, presenter);
+            turn = m->sendOrder().take();
         }
-        out.flush();
+        m->sendOrder().send(turn, [&out] { out.flush(); });
     };
     meeting.addActorListener([followPresenter](short) { followPresenter(); });
     meeting.addInterface(
